@@ -1,0 +1,1 @@
+// Benchmarks of clip capture: classification, emoji detection, the idle poll.

@@ -1,0 +1,1 @@
+// Benchmarks of the history store: saving, loading, filtering, trimming.

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <iosfwd>
+#include <span>
+#include <string>
+
+#include "platform/Files.h"
+#include "platform/Scheduler.h"
+#include "platform/UserDefaults.h"
+
+namespace kelvaro {
+
+// Exit statuses of the command line.
+inline constexpr int kExitSuccess = 0;
+inline constexpr int kExitFailure = 1;  // the command could not do its work
+inline constexpr int kExitUsage = 2;    // the call itself was wrong
+
+// What a command works on: the same files and settings as the application.
+struct CommandContext {
+    Files& files;
+    UserDefaults& defaults;
+    Scheduler& scheduler;
+    std::istream& in;
+    std::ostream& out;
+    std::ostream& err;
+};
+
+// Runs `kelvaro <args...>` (args without the program name) and gives the exit status. Errors are
+// one line on err, starting with "kelvaro: ".
+int runCommandLine(std::span<const std::string> args, CommandContext& context);
+
+}  // namespace kelvaro

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kelvaro {
+
+// Appends `text` to `out` as a JSON string literal: quotes, backslash and control characters
+// escaped as JSON requires, everything else (including "/" and non-ASCII) written as it is.
+// A byte sequence that is not valid UTF-8 is written as U+FFFD, so the output always parses.
+void appendJsonString(std::string& out, std::string_view text);
+
+// A small streaming JSON writer appending to a string: compact, or pretty-printed with two-space
+// indentation. The caller keeps the nesting well formed; keys are only valid inside objects.
+class JsonWriter {
+public:
+    enum class Layout { compact, pretty };
+
+    explicit JsonWriter(std::string& out, Layout layout = Layout::compact)
+        : m_out(out), m_pretty(layout == Layout::pretty) {}
+
+    void beginObject() { open('{'); }
+    void endObject() { close('}'); }
+    void beginArray() { open('['); }
+    void endArray() { close(']'); }
+    void key(std::string_view name);
+
+    void string(std::string_view value);
+    void integer(std::int64_t value);
+    void boolean(bool value);
+    void null();
+    // An already encoded, compact JSON value, written as it stands.
+    void raw(std::string_view json);
+
+private:
+    void open(char bracket);
+    void close(char bracket);
+    void beforeValue();
+    void newline();
+
+    std::string& m_out;
+    bool m_pretty;
+    bool m_afterKey = false;
+    std::vector<int> m_counts;  // values written so far at each open level
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace kelvaro {
+
+// The outcome of a file operation: ok, or a one-line description of what went wrong.
+struct FileStatus {
+    std::string error;  // empty on success
+    bool ok() const { return error.empty(); }
+    explicit operator bool() const { return ok(); }
+    static FileStatus success() { return {}; }
+    static FileStatus failure(std::string message) {
+        return {message.empty() ? std::string("unknown error") : std::move(message)};
+    }
+};
+
+// The file system as the application uses it. Everything the application writes holds what the
+// user copied, so files are created readable by the user alone (0600) and folders likewise
+// (0700). writeAtomically either replaces the target whole or leaves it as it was; a reader never
+// sees a partly written file.
+class Files {
+public:
+    virtual ~Files() = default;
+
+    // The per-user application-data folder; empty when the platform reports none.
+    virtual std::filesystem::path applicationSupportDirectory() const = 0;
+    virtual std::filesystem::path temporaryDirectory() const = 0;
+
+    // Creates the folder and any missing parents; an existing folder is fine.
+    virtual FileStatus createDirectories(const std::filesystem::path& dir) = 0;
+    virtual bool exists(const std::filesystem::path& path) const = 0;
+    virtual std::optional<std::string> read(const std::filesystem::path& path) const = 0;
+    virtual FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) = 0;
+    // Moves a file to a new name in the same file system, replacing nothing that exists there.
+    virtual FileStatus moveAside(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    virtual FileStatus remove(const std::filesystem::path& path) = 0;
+
+    // One diagnostic line to the system log.
+    virtual void log(std::string_view line) = 0;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,67 @@
+#include "platform/fake/FakeFiles.h"
+
+namespace kelvaro {
+
+namespace {
+std::string key(const std::filesystem::path& p) { return p.lexically_normal().string(); }
+}  // namespace
+
+FileStatus FakeFiles::createDirectories(const std::filesystem::path& dir) {
+    for (std::filesystem::path p = dir.lexically_normal(); !p.empty(); p = p.parent_path()) {
+        if (m_files.count(key(p))) return FileStatus::failure(key(p) + ": Not a directory");
+        m_dirs.insert(key(p));
+        if (p == p.parent_path()) break;
+    }
+    return FileStatus::success();
+}
+
+bool FakeFiles::exists(const std::filesystem::path& path) const {
+    return m_files.count(key(path)) > 0 || m_dirs.count(key(path)) > 0;
+}
+
+std::optional<std::string> FakeFiles::read(const std::filesystem::path& path) const {
+    if (m_failRead && m_failRead(path)) return std::nullopt;
+    auto it = m_files.find(key(path));
+    if (it == m_files.end()) return std::nullopt;
+    return it->second;
+}
+
+FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    if (m_failWrite && m_failWrite(path)) return FileStatus::failure(key(path) + ": Permission denied");
+    if (!m_dirs.count(key(path.parent_path())))
+        return FileStatus::failure(key(path) + ": No such file or directory");
+    m_files[key(path)] = std::string(bytes);
+    ++m_writeCount;
+    return FileStatus::success();
+}
+
+FileStatus FakeFiles::moveAside(const std::filesystem::path& from, const std::filesystem::path& to) {
+    auto it = m_files.find(key(from));
+    if (it == m_files.end()) return FileStatus::failure(key(from) + ": No such file or directory");
+    if (exists(to)) return FileStatus::failure(key(to) + ": File exists");
+    m_files[key(to)] = std::move(it->second);
+    m_files.erase(key(from));
+    return FileStatus::success();
+}
+
+FileStatus FakeFiles::remove(const std::filesystem::path& path) {
+    if (m_failRemove && m_failRemove(path)) return FileStatus::failure(key(path) + ": Permission denied");
+    if (!m_files.erase(key(path))) return FileStatus::failure(key(path) + ": No such file or directory");
+    return FileStatus::success();
+}
+
+void FakeFiles::putFile(const std::filesystem::path& path, std::string bytes) {
+    createDirectories(path.parent_path());
+    m_files[key(path)] = std::move(bytes);
+}
+
+std::vector<std::string> FakeFiles::filesUnder(const std::filesystem::path& dir) const {
+    std::vector<std::string> result;
+    const std::string prefix = key(dir) + "/";
+    for (const auto& [path, bytes] : m_files) {
+        if (path.compare(0, prefix.size(), prefix) == 0) result.push_back(path);
+    }
+    return result;
+}
+
+}  // namespace kelvaro

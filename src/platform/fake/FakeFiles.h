@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+
+namespace kelvaro {
+
+// An in-memory file system that fails on demand, with a log the test can read.
+class FakeFiles final : public Files {
+public:
+    using PathPredicate = std::function<bool(const std::filesystem::path&)>;
+
+    std::filesystem::path applicationSupportDirectory() const override { return m_appSupport; }
+    std::filesystem::path temporaryDirectory() const override { return "/tmp"; }
+
+    FileStatus createDirectories(const std::filesystem::path& dir) override;
+    bool exists(const std::filesystem::path& path) const override;
+    std::optional<std::string> read(const std::filesystem::path& path) const override;
+    FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
+    FileStatus moveAside(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    FileStatus remove(const std::filesystem::path& path) override;
+    void log(std::string_view line) override { m_log.emplace_back(line); }
+
+    // Control side.
+    void setApplicationSupportDirectory(std::filesystem::path dir) { m_appSupport = std::move(dir); }
+    void putFile(const std::filesystem::path& path, std::string bytes);
+    void failWrites(PathPredicate when) { m_failWrite = std::move(when); }
+    void failReads(PathPredicate when) { m_failRead = std::move(when); }
+    void failRemovals(PathPredicate when) { m_failRemove = std::move(when); }
+    void failNothing() { m_failWrite = m_failRead = m_failRemove = nullptr; }
+
+    const std::map<std::string, std::string>& files() const { return m_files; }
+    const std::vector<std::string>& logLines() const { return m_log; }
+    int writeCount() const { return m_writeCount; }  // successful writes
+    std::vector<std::string> filesUnder(const std::filesystem::path& dir) const;
+
+private:
+    std::filesystem::path m_appSupport = "/home/user/.local/share";
+    std::map<std::string, std::string> m_files;
+    std::set<std::string> m_dirs{"/"};
+    std::vector<std::string> m_log;
+    PathPredicate m_failWrite, m_failRead, m_failRemove;
+    int m_writeCount = 0;
+};
+
+}  // namespace kelvaro

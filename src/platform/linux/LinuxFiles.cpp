@@ -1,0 +1,142 @@
+#include "platform/linux/LinuxFiles.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace kelvaro {
+
+namespace {
+
+std::string errnoMessage(const std::filesystem::path& path, int error) {
+    return path.string() + ": " + std::strerror(error);
+}
+
+// Writes all of bytes, retrying short writes and interruptions.
+bool writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+}  // namespace
+
+std::filesystem::path homeDirectory() {
+    if (const char* home = std::getenv("HOME"); home && *home) return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir) return pw->pw_dir;
+    return {};
+}
+
+std::filesystem::path xdgDirectory(const char* variable, const char* homeRelativeFallback) {
+    // The base directory specification says relative values are invalid and must be ignored.
+    if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
+    const auto home = homeDirectory();
+    if (home.empty()) return {};
+    return home / homeRelativeFallback;
+}
+
+std::filesystem::path LinuxFiles::applicationSupportDirectory() const {
+    return xdgDirectory("XDG_DATA_HOME", ".local/share");
+}
+
+std::filesystem::path LinuxFiles::temporaryDirectory() const {
+    if (const char* tmp = std::getenv("TMPDIR"); tmp && tmp[0] == '/') return tmp;
+    return "/tmp";
+}
+
+FileStatus LinuxFiles::createDirectories(const std::filesystem::path& dir) {
+    if (dir.empty()) return FileStatus::failure("no folder given");
+    std::filesystem::path partial;
+    for (const auto& part : dir.lexically_normal()) {
+        partial /= part;
+        if (::mkdir(partial.c_str(), 0700) == 0 || errno == EEXIST) continue;
+        return FileStatus::failure(errnoMessage(partial, errno));
+    }
+    struct stat st {};
+    if (::stat(dir.c_str(), &st) != 0) return FileStatus::failure(errnoMessage(dir, errno));
+    if (!S_ISDIR(st.st_mode)) return FileStatus::failure(errnoMessage(dir, ENOTDIR));
+    return FileStatus::success();
+}
+
+bool LinuxFiles::exists(const std::filesystem::path& path) const {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::optional<std::string> LinuxFiles::read(const std::filesystem::path& path) const {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    std::string bytes;
+    struct stat st {};
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size));
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    return bytes;
+}
+
+FileStatus LinuxFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
+    // The new content goes to a private temporary file beside the target, which then replaces it
+    // by rename: a crash at any point leaves either the old file or the new one, never a part.
+    // No fsync: the history is rewritten on every copy, and ext4 and btrfs already flush a file
+    // that replaces another by rename.
+    std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
+    if (fd < 0) return FileStatus::failure(errnoMessage(path, errno));
+    if (!writeAll(fd, bytes)) {
+        const int error = errno;
+        ::close(fd);
+        ::unlink(temp.c_str());
+        return FileStatus::failure(errnoMessage(path, error));
+    }
+    if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
+        const int error = errno;
+        ::unlink(temp.c_str());
+        return FileStatus::failure(errnoMessage(path, error));
+    }
+    return FileStatus::success();
+}
+
+FileStatus LinuxFiles::moveAside(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return FileStatus::success();
+    if (errno != EINVAL && errno != ENOSYS) return FileStatus::failure(errnoMessage(from, errno));
+    // File systems without RENAME_NOREPLACE: a hard link refuses an existing name as well.
+    if (::link(from.c_str(), to.c_str()) != 0) return FileStatus::failure(errnoMessage(from, errno));
+    ::unlink(from.c_str());
+    return FileStatus::success();
+}
+
+FileStatus LinuxFiles::remove(const std::filesystem::path& path) {
+    if (::unlink(path.c_str()) != 0) return FileStatus::failure(errnoMessage(path, errno));
+    return FileStatus::success();
+}
+
+void LinuxFiles::log(std::string_view line) {
+    std::cerr << line << '\n';
+}
+
+}  // namespace kelvaro

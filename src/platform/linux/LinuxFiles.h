@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/Files.h"
+
+namespace kelvaro {
+
+// The real file system under the XDG base directories: application data in $XDG_DATA_HOME
+// (default ~/.local/share), temporary files in $TMPDIR (default /tmp). Log lines go to
+// standard error, where the session's journal collects them.
+class LinuxFiles final : public Files {
+public:
+    std::filesystem::path applicationSupportDirectory() const override;
+    std::filesystem::path temporaryDirectory() const override;
+
+    FileStatus createDirectories(const std::filesystem::path& dir) override;
+    bool exists(const std::filesystem::path& path) const override;
+    std::optional<std::string> read(const std::filesystem::path& path) const override;
+    FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
+    FileStatus moveAside(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    FileStatus remove(const std::filesystem::path& path) override;
+    void log(std::string_view line) override;
+};
+
+// The user's home folder: $HOME, else the password database; empty when neither knows.
+std::filesystem::path homeDirectory();
+// An XDG base directory: the variable when it holds an absolute path, else home + fallback.
+std::filesystem::path xdgDirectory(const char* variable, const char* homeRelativeFallback);
+
+}  // namespace kelvaro

@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "capture/ClipItem.h"
+#include "platform/Files.h"
+#include "platform/Scheduler.h"
+#include "platform/Signal.h"
+#include "settings/Settings.h"
+#include "store/FilterTab.h"
+
+namespace kelvaro {
+
+// The observable properties of the store, named in change notifications.
+enum class StoreProperty {
+    clips,
+    lastUsedID,
+    selectedClipID,
+    panelOpenCount,
+    panelSearch,
+    panelFilterTab,
+    tabDisplayed,
+    isTabSwitching,
+    maxClips,
+    maxClipSizeKB,
+    maxTotalSizeMB,
+};
+
+struct ImportResult {
+    std::string error;        // empty when the file was read and decoded
+    std::size_t added = 0;    // clips merged in (before trimming)
+    bool ok() const { return error.empty(); }
+};
+
+// The one history: clips newest first, the panel state that goes with them, and the three
+// limits. Everything runs on the main thread. Operations given an id that no clip has do
+// nothing, not even a save. The history file is rewritten after every change.
+class ClipStore {
+public:
+    // Reads the limits (migrating the older clip-size key), locates and creates the data folders,
+    // and loads the history file.
+    ClipStore(Scheduler& scheduler, Files& files, Settings& settings);
+    ~ClipStore();
+    ClipStore(const ClipStore&) = delete;
+    ClipStore& operator=(const ClipStore&) = delete;
+
+    // History operations.
+    const std::vector<ClipItem>& clips() const;
+    const ClipItem* findClip(const Uuid& id) const;
+    void addClip(ClipItem clip);
+    void togglePin(const Uuid& id);
+    void renameClip(const Uuid& id, const std::string& name);
+    void markUsed(const Uuid& id);
+    void clearUnpinned();
+    // Deletes the clip's overflow file, removes every clip with that id, saves.
+    void deleteClip(const Uuid& id);
+
+    // Panel state (not persisted).
+    std::optional<Uuid> lastUsedID() const;
+    std::optional<TimePoint> lastUsedTimestamp() const;
+    std::optional<Uuid> selectedClipID() const;
+    void setSelectedClipID(std::optional<Uuid> id);
+    double selectedRowMidY() const;
+    void setSelectedRowMidY(double y);
+    std::int64_t panelOpenCount() const;
+    void raisePanelOpenCount();
+
+    // History file and overflow storage.
+    const std::filesystem::path& fileURL() const;
+    const std::filesystem::path& overflowDir() const;
+    void saveHistory();
+    // The full text: the overflow file's when this is an overflow clip whose file lies directly in
+    // this store's overflow folder and can be read, else the clip's text.
+    std::string clipFullText(const ClipItem& clip) const;
+    // Removes the overflow file of an overflow clip, only when it lies directly in the overflow
+    // folder; failures are ignored.
+    void deleteOverflowFile(const ClipItem& clip);
+
+    // Limits.
+    std::int64_t maxClips() const;
+    void setMaxClips(std::int64_t value);           // writes through, trims, saves
+    std::int64_t maxClipSizeKB() const;
+    void setMaxClipSizeKB(std::int64_t value);      // writes through only
+    std::int64_t maxTotalSizeMB() const;
+    void setMaxTotalSizeMB(std::int64_t value);     // writes through, trims, saves
+    std::int64_t totalByteSize() const;
+    void enforceLimits();                           // trims, does not save
+
+    // Filter tabs and search.
+    // The clips of the tab in force matching the search, in history order. The pointers stay
+    // valid until the history next changes.
+    std::vector<const ClipItem*> filteredClips() const;
+    const std::string& panelSearch() const;
+    void setPanelSearch(std::string query);
+    FilterTab panelFilterTab() const;
+    std::optional<FilterTab> tabDisplayed() const;
+    bool isTabSwitching() const;
+    void switchTab(FilterTab tab);
+    void cycleTab(TabDirection direction);
+
+    // Export and import.
+    // Writes the pretty-printed history to the temporary folder; nothing when encoding fails.
+    std::optional<std::filesystem::path> exportHistory();
+    // Merges the file's clips that are new to this history, sorts newest first, trims, saves.
+    // A file that cannot be read or decoded changes nothing; the result names the problem.
+    ImportResult importHistory(const std::filesystem::path& location);
+
+    Signal<StoreProperty> changed;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture/ClipItem.h"
+#include "json/JsonWriter.h"
+#include "platform/Time.h"
+
+namespace kelvaro {
+
+// The history file format: a JSON array of clip objects whose keys follow the ClipItem fields in
+// order; ids as upper-case UUIDs, dates as whole-second UTC "YYYY-MM-DDTHH:MM:SSZ", the optional
+// keys omitted when absent. The history file is compact; exports are pretty-printed.
+
+// Appends one clip as a JSON object.
+void appendClipJson(std::string& out, const ClipItem& clip,
+                    JsonWriter::Layout layout = JsonWriter::Layout::compact);
+std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout);
+
+struct HistoryDecodeResult {
+    std::vector<ClipItem> clips;
+    std::string error;  // empty when the whole document decoded; else the first problem found
+    bool ok() const { return error.empty(); }
+};
+
+// Decodes a whole history document, all or nothing: malformed JSON or UTF-8, a missing required
+// key, a value of the wrong JSON type, an unknown type name, a malformed id or a date in any
+// other form rejects the whole document. null counts as absent; unknown keys are ignored.
+HistoryDecodeResult decodeHistory(std::string_view json);
+
+std::string formatHistoryDate(TimePoint time);  // fractions of a second are dropped
+std::optional<TimePoint> parseHistoryDate(std::string_view text);
+
+}  // namespace kelvaro
