@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "capture/ClipItem.h"
@@ -94,6 +95,8 @@ public:
     // The clips of the tab in force matching the search, in history order. The pointers stay
     // valid until the history next changes.
     std::vector<const ClipItem*> filteredClips() const;
+    // The same for any tab and query, leaving the panel state alone.
+    std::vector<const ClipItem*> filteredClips(FilterTab tab, std::string_view query) const;
     const std::string& panelSearch() const;
     void setPanelSearch(std::string query);
     FilterTab panelFilterTab() const;

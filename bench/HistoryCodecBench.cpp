@@ -1,0 +1,1 @@
+// Benchmarks of the history format: decoding a whole history.
