@@ -31,6 +31,13 @@ enum class StoreProperty {
     maxTotalSizeMB,
 };
 
+// What became of a clip handed to addClip.
+enum class AddClipResult {
+    added,                // inserted at the top (trimming may still have removed it at once)
+    duplicate,            // it repeated the newest unpinned clip and was dropped
+    overflowWriteFailed,  // its overflow file could not be written; it was dropped and logged
+};
+
 struct ImportResult {
     std::string error;        // empty when the file was read and decoded
     std::size_t added = 0;    // clips merged in (before trimming)
@@ -52,7 +59,7 @@ public:
     // History operations.
     const std::vector<ClipItem>& clips() const;
     const ClipItem* findClip(const Uuid& id) const;
-    void addClip(ClipItem clip);
+    AddClipResult addClip(ClipItem clip);
     void togglePin(const Uuid& id);
     void renameClip(const Uuid& id, const std::string& name);
     void markUsed(const Uuid& id);
