@@ -1,42 +1,61 @@
 #include "json/JsonWriter.h"
 
-#include <array>
 #include <charconv>
+#include <cstring>
 
 namespace kelvaro {
 
 namespace {
 
-// 0: copy as is; 1: needs an escape; 2: first byte of a multi-byte sequence (checked).
-constexpr std::array<std::uint8_t, 256> kByteClass = [] {
-    std::array<std::uint8_t, 256> t{};
-    for (int c = 0; c < 0x20; ++c) t[c] = 1;
-    t['"'] = 1;
-    t['\\'] = 1;
-    for (int c = 0x80; c < 0x100; ++c) t[c] = 2;
-    return t;
-}();
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
-// Length of the valid UTF-8 sequence starting at s[i], or 0 when it is not one.
-std::size_t validSequenceLength(std::string_view s, std::size_t i) {
-    const auto b = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char c = b(i);
-    const std::size_t left = s.size() - i;
-    const auto cont = [&](std::size_t k) { return (b(k) & 0xC0) == 0x80; };
-    if (c >= 0xC2 && c <= 0xDF) return left >= 2 && cont(i + 1) ? 2 : 0;
-    if (c >= 0xE0 && c <= 0xEF) {
-        if (left < 3 || !cont(i + 1) || !cont(i + 2)) return 0;
-        if (c == 0xE0 && b(i + 1) < 0xA0) return 0;   // overlong
-        if (c == 0xED && b(i + 1) > 0x9F) return 0;   // surrogate
-        return 3;
+// Whether any of the eight bytes in `v` is zero. Exact as a yes/no answer (a borrow can only
+// spread upwards from a byte that really is zero).
+constexpr std::uint64_t anyZeroByte(std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; }
+
+// Whether any of the eight bytes needs more than copying: a control character, '"', '\\', or a
+// byte of a multi-byte sequence (checked one by one).
+inline bool needsCare(std::uint64_t v) {
+    const std::uint64_t belowSpace = (v - kOnes * 0x20) & ~v & kHighBits;
+    const std::uint64_t quote = anyZeroByte(v ^ (kOnes * '"'));
+    const std::uint64_t backslash = anyZeroByte(v ^ (kOnes * '\\'));
+    return ((v & kHighBits) | belowSpace | quote | backslash) != 0;
+}
+
+struct Sequence {
+    std::size_t length;  // bytes consumed
+    bool valid;          // a whole, well-formed UTF-8 sequence; else a maximal ill-formed subpart
+};
+
+// The UTF-8 sequence starting at the non-ASCII byte s[i]. An ill-formed one covers its maximal
+// subpart: the lead byte and every following byte that could still have continued it.
+Sequence utf8Sequence(std::string_view s, std::size_t i) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t need;                    // continuation bytes
+    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        if (lead == 0xE0) lo = 0xA0;  // overlong below
+        if (lead == 0xED) hi = 0x9F;  // surrogates above
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        if (lead == 0xF0) lo = 0x90;  // overlong below
+        if (lead == 0xF4) hi = 0x8F;  // beyond U+10FFFF above
+    } else {
+        return {1, false};
     }
-    if (c >= 0xF0 && c <= 0xF4) {
-        if (left < 4 || !cont(i + 1) || !cont(i + 2) || !cont(i + 3)) return 0;
-        if (c == 0xF0 && b(i + 1) < 0x90) return 0;   // overlong
-        if (c == 0xF4 && b(i + 1) > 0x8F) return 0;   // above U+10FFFF
-        return 4;
+    std::size_t k = 1;
+    for (; k <= need && i + k < s.size(); ++k) {
+        const unsigned char c = byte(i + k);
+        if (c < lo || c > hi) break;
+        lo = 0x80;
+        hi = 0xBF;
     }
-    return 0;
+    return {k, k == need + 1};
 }
 
 void appendEscape(std::string& out, unsigned char c) {
@@ -59,39 +78,44 @@ void appendEscape(std::string& out, unsigned char c) {
 }  // namespace
 
 void appendJsonString(std::string& out, std::string_view text) {
-    out.reserve(out.size() + text.size() + 2);
     out.push_back('"');
-    std::size_t runStart = 0;
-    std::size_t i = 0;
+    const char* data = text.data();
     const std::size_t n = text.size();
+    std::size_t runStart = 0;  // start of the bytes not yet copied
+    std::size_t i = 0;
     while (i < n) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        const std::uint8_t cls = kByteClass[c];
-        if (cls == 0) {
-            ++i;
-            continue;
-        }
-        if (cls == 2) {
-            if (const std::size_t len = validSequenceLength(text, i)) {
-                i += len;
-                continue;
+        // Most text is plain ASCII: skip it eight bytes at a time.
+        std::uint64_t word;
+        while (i + 8 <= n && (std::memcpy(&word, data + i, 8), !needsCare(word))) i += 8;
+        if (i >= n) break;
+        const unsigned char c = static_cast<unsigned char>(data[i]);
+        if (c >= 0x80) {
+            const Sequence seq = utf8Sequence(text, i);
+            if (!seq.valid) {
+                out.append(data + runStart, i - runStart);
+                out += "\xEF\xBF\xBD";
+                runStart = i + seq.length;
             }
-            out.append(text.data() + runStart, i - runStart);
-            out += "\xEF\xBF\xBD";
+            i += seq.length;
+        } else if (c < 0x20 || c == '"' || c == '\\') {
+            out.append(data + runStart, i - runStart);
+            appendEscape(out, c);
             runStart = ++i;
-            continue;
+        } else {
+            ++i;
         }
-        out.append(text.data() + runStart, i - runStart);
-        appendEscape(out, c);
-        runStart = ++i;
     }
-    out.append(text.data() + runStart, n - runStart);
+    out.append(data + runStart, n - runStart);
     out.push_back('"');
+}
+
+std::uint8_t& JsonWriter::hasValues(std::size_t level) {
+    return level < kInlineDepth ? m_inlineLevels[level] : m_deeperLevels[level - kInlineDepth];
 }
 
 void JsonWriter::newline() {
     m_out.push_back('\n');
-    m_out.append(2 * m_counts.size(), ' ');
+    m_out.append(2 * m_depth, ' ');
 }
 
 void JsonWriter::beforeValue() {
@@ -99,20 +123,27 @@ void JsonWriter::beforeValue() {
         m_afterKey = false;
         return;
     }
-    if (m_counts.empty()) return;
-    if (m_counts.back()++ > 0) m_out.push_back(',');
+    if (m_depth == 0) return;
+    std::uint8_t& any = hasValues(m_depth - 1);
+    if (any) m_out.push_back(',');
+    any = 1;
     if (m_pretty) newline();
 }
 
 void JsonWriter::open(char bracket) {
     beforeValue();
     m_out.push_back(bracket);
-    m_counts.push_back(0);
+    if (m_depth >= kInlineDepth) m_deeperLevels.resize(m_depth + 1 - kInlineDepth);
+    hasValues(m_depth) = 0;
+    ++m_depth;
 }
 
 void JsonWriter::close(char bracket) {
-    const bool hadValues = !m_counts.empty() && m_counts.back() > 0;
-    if (!m_counts.empty()) m_counts.pop_back();
+    bool hadValues = false;
+    if (m_depth > 0) {
+        hadValues = hasValues(m_depth - 1) != 0;
+        --m_depth;
+    }
     if (m_pretty && hadValues) newline();
     m_out.push_back(bracket);
 }
@@ -132,8 +163,8 @@ void JsonWriter::string(std::string_view value) {
 void JsonWriter::integer(std::int64_t value) {
     beforeValue();
     char buf[24];
-    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-    m_out.append(buf, end);
+    const auto result = std::to_chars(buf, buf + sizeof buf, value);
+    m_out.append(buf, result.ptr);
 }
 
 void JsonWriter::boolean(bool value) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,7 +10,8 @@ namespace kelvaro {
 
 // Appends `text` to `out` as a JSON string literal: quotes, backslash and control characters
 // escaped as JSON requires, everything else (including "/" and non-ASCII) written as it is.
-// A byte sequence that is not valid UTF-8 is written as U+FFFD, so the output always parses.
+// A byte sequence that is not valid UTF-8 is written as U+FFFD (one per maximal ill-formed
+// subpart, as Unicode recommends), so the output always parses.
 void appendJsonString(std::string& out, std::string_view text);
 
 // A small streaming JSON writer appending to a string: compact, or pretty-printed with two-space
@@ -39,11 +41,17 @@ private:
     void close(char bracket);
     void beforeValue();
     void newline();
+    std::uint8_t& hasValues(std::size_t level);
 
     std::string& m_out;
     bool m_pretty;
     bool m_afterKey = false;
-    std::vector<int> m_counts;  // values written so far at each open level
+    // Whether each open level holds a value yet. Kept inline for ordinary depths so that a writer
+    // per small document (one per clip) costs no allocation.
+    static constexpr std::size_t kInlineDepth = 16;
+    std::size_t m_depth = 0;
+    std::array<std::uint8_t, kInlineDepth> m_inlineLevels{};
+    std::vector<std::uint8_t> m_deeperLevels;
 };
 
 }  // namespace kelvaro
