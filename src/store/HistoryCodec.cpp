@@ -1,6 +1,10 @@
 #include "store/HistoryCodec.h"
 
+#include <simdjson.h>
+
 #include <chrono>
+#include <cstdint>
+#include <limits>
 
 namespace kelvaro {
 
@@ -118,14 +122,313 @@ std::string formatHistoryDate(TimePoint time) {
     return std::string(date, kDateLength);
 }
 
+
+namespace {
+
+enum class DateProblem { none, notTheForm, notACalendarDate, outOfRange };
+
+// The whole seconds a TimePoint can hold (truncation keeps both ends inside its range).
+constexpr std::chrono::seconds kEarliestDate =
+    std::chrono::duration_cast<std::chrono::seconds>(TimePoint::min().time_since_epoch());
+constexpr std::chrono::seconds kLatestDate =
+    std::chrono::duration_cast<std::chrono::seconds>(TimePoint::max().time_since_epoch());
+
+int digitsValue(std::string_view text, std::size_t at, std::size_t count) {
+    int value = 0;
+    for (std::size_t k = at; k < at + count; ++k) {
+        const char c = text[k];
+        if (c < '0' || c > '9') return -1;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+// Exactly YYYY-MM-DDTHH:MM:SSZ, in UTC, on a real calendar day. A second of 60 is refused: the
+// clock keeps Unix time, which has no place for a leap second, so taking one would quietly turn
+// it into another time on the next save; this writer never produces one.
+DateProblem readDate(std::string_view text, TimePoint& result) {
+    using namespace std::chrono;
+    if (text.size() != kDateLength || text[4] != '-' || text[7] != '-' || text[10] != 'T' ||
+        text[13] != ':' || text[16] != ':' || text[19] != 'Z')
+        return DateProblem::notTheForm;
+    const int y = digitsValue(text, 0, 4);
+    const int mo = digitsValue(text, 5, 2);
+    const int d = digitsValue(text, 8, 2);
+    const int h = digitsValue(text, 11, 2);
+    const int mi = digitsValue(text, 14, 2);
+    const int s = digitsValue(text, 17, 2);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || s < 0) return DateProblem::notTheForm;
+    const year_month_day ymd{year{y}, month{static_cast<unsigned>(mo)},
+                             day{static_cast<unsigned>(d)}};
+    if (!ymd.ok() || h > 23 || mi > 59 || s > 59) return DateProblem::notACalendarDate;
+    const seconds sinceEpoch =
+        sys_days{ymd}.time_since_epoch() + hours{h} + minutes{mi} + seconds{s};
+    if (sinceEpoch < kEarliestDate || sinceEpoch > kLatestDate) return DateProblem::outOfRange;
+    result = TimePoint(duration_cast<TimePoint::duration>(sinceEpoch));
+    return DateProblem::none;
+}
+
+// The keys of a clip object, as bits of a mask of the keys seen.
+enum Key : unsigned {
+    kId = 1u << 0,
+    kText = 1u << 1,
+    kType = 1u << 2,
+    kSourceApp = 1u << 3,
+    kCreatedAt = 1u << 4,
+    kIsPinned = 1u << 5,
+    kCustomName = 1u << 6,
+    kUseCount = 1u << 7,
+    kIsOverflow = 1u << 8,
+    kOverflowPath = 1u << 9,
+    kOverflowByteCount = 1u << 10,
+    kHasEmoji = 1u << 11,
+    kUnknown = 0,
+};
+
+Key keyOf(std::string_view name) {
+    switch (name.size()) {
+        case 2: return name == "id" ? kId : kUnknown;
+        case 4: return name == "text" ? kText : name == "type" ? kType : kUnknown;
+        case 8:
+            return name == "isPinned"   ? kIsPinned
+                   : name == "useCount" ? kUseCount
+                   : name == "hasEmoji" ? kHasEmoji
+                                        : kUnknown;
+        case 9:
+            return name == "sourceApp" ? kSourceApp : name == "createdAt" ? kCreatedAt : kUnknown;
+        case 10:
+            return name == "customName"   ? kCustomName
+                   : name == "isOverflow" ? kIsOverflow
+                                          : kUnknown;
+        case 12: return name == "overflowPath" ? kOverflowPath : kUnknown;
+        case 17: return name == "overflowByteCount" ? kOverflowByteCount : kUnknown;
+        default: return kUnknown;
+    }
+}
+
+constexpr std::pair<Key, std::string_view> kRequiredKeys[] = {
+    {kId, "id"},           {kText, "text"},         {kType, "type"},
+    {kCreatedAt, "createdAt"}, {kIsPinned, "isPinned"}, {kUseCount, "useCount"},
+};
+
+const char* kindName(simdjson::dom::element_type type) {
+    using simdjson::dom::element_type;
+    switch (type) {
+        case element_type::ARRAY: return "an array";
+        case element_type::OBJECT: return "an object";
+        case element_type::INT64:
+        case element_type::UINT64: return "an integer";
+        case element_type::DOUBLE: return "a number with a fraction or exponent";
+        case element_type::STRING: return "a string";
+        case element_type::BOOL: return "true or false";
+        case element_type::NULL_VALUE: return "null";
+    }
+    return "a value";
+}
+
+// A value quoted for a message, cut short (on a character boundary) when it is long.
+std::string quotedForMessage(std::string_view value) {
+    constexpr std::size_t kShown = 40;
+    bool cut = false;
+    if (value.size() > kShown) {
+        std::size_t end = kShown;
+        while (end > 0 && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80) --end;
+        value = value.substr(0, end);
+        cut = true;
+    }
+    std::string out;
+    appendJsonString(out, value);
+    if (cut) out.insert(out.size() - 1, "...");
+    return out;
+}
+
+// Decodes the clip objects of one document. Every problem is described once, in the words of
+// the file, and stops the whole decoding.
+class ClipReader {
+public:
+    // Reads one clip object; false with `error` set when it cannot be taken.
+    bool read(simdjson::dom::object object, std::size_t number, std::vector<ClipItem>& out) {
+        m_number = number;
+        unsigned seen = 0;   // keys met, null or not
+        unsigned given = 0;  // keys met with a value other than null
+        std::string_view id, text, type, createdAt;
+        std::optional<std::string_view> sourceApp, customName, overflowPath;
+        bool isPinned = false, isOverflow = false, hasEmoji = false;
+        std::int64_t useCount = 0;
+        std::optional<std::int64_t> overflowByteCount;
+
+        for (const auto field : object) {
+            const Key key = keyOf(field.key);
+            if (key == kUnknown) continue;  // other writers' keys are no business of ours
+            // The same key twice is ambiguous (readers differ on which one counts) and is never
+            // written by this format's writer, so such an object counts as damaged.
+            if (seen & key) return fail("key " + quotedForMessage(field.key) + " appears twice");
+            seen |= key;
+            const simdjson::dom::element value = field.value;
+            if (value.is_null()) continue;  // null counts as absent
+            given |= key;
+            bool ok = true;
+            switch (key) {
+                case kId: ok = readString(field.key, value, id); break;
+                case kText: ok = readString(field.key, value, text); break;
+                case kType: ok = readString(field.key, value, type); break;
+                case kCreatedAt: ok = readString(field.key, value, createdAt); break;
+                case kSourceApp: ok = readOptionalString(field.key, value, sourceApp); break;
+                case kCustomName: ok = readOptionalString(field.key, value, customName); break;
+                case kOverflowPath: ok = readOptionalString(field.key, value, overflowPath); break;
+                case kIsPinned: ok = readBool(field.key, value, isPinned); break;
+                case kIsOverflow: ok = readBool(field.key, value, isOverflow); break;
+                case kHasEmoji: ok = readBool(field.key, value, hasEmoji); break;
+                case kUseCount: ok = readInteger(field.key, value, useCount); break;
+                case kOverflowByteCount: {
+                    std::int64_t count = 0;
+                    ok = readInteger(field.key, value, count);
+                    overflowByteCount = count;
+                    break;
+                }
+                case kUnknown: break;
+            }
+            if (!ok) return false;
+        }
+        for (const auto& [key, name] : kRequiredKeys) {
+            if (given & key) continue;
+            if (seen & key) return fail("\"" + std::string(name) + "\" is null");
+            return fail("missing key \"" + std::string(name) + "\"");
+        }
+
+        const std::optional<Uuid> uuid = Uuid::parse(id);
+        if (!uuid) return fail("\"id\" is not a UUID: " + quotedForMessage(id));
+        const std::optional<ClipType> clipType = clipTypeFromRawValue(type);
+        if (!clipType) return fail("unknown type " + quotedForMessage(type));
+        TimePoint created;
+        switch (readDate(createdAt, created)) {
+            case DateProblem::none: break;
+            case DateProblem::notTheForm:
+                return fail("\"createdAt\" is not a UTC date with whole seconds like "
+                            "2024-05-01T09:30:00Z: " + quotedForMessage(createdAt));
+            case DateProblem::notACalendarDate:
+                return fail("\"createdAt\" is not a real date and time: " +
+                            quotedForMessage(createdAt));
+            case DateProblem::outOfRange:
+                return fail("\"createdAt\" is outside the supported range " +
+                            formatHistoryDate(TimePoint(kEarliestDate)) + " to " +
+                            formatHistoryDate(TimePoint(kLatestDate)) + ": " +
+                            quotedForMessage(createdAt));
+        }
+
+        const auto toString = [](std::optional<std::string_view> v) {
+            return v ? std::optional<std::string>(std::in_place, *v) : std::nullopt;
+        };
+        // Every field given: a default ClipItem would first draw a random id.
+        out.push_back(ClipItem{
+            .id = *uuid,
+            .text = std::string(text),
+            .type = *clipType,
+            .sourceApp = toString(sourceApp),
+            .createdAt = created,
+            .isPinned = isPinned,
+            .customName = toString(customName),
+            .useCount = useCount,
+            .isOverflow = isOverflow,
+            .overflowPath = toString(overflowPath),
+            .overflowByteCount = overflowByteCount,
+            .hasEmoji = hasEmoji,
+        });
+        return true;
+    }
+
+    bool fail(std::string_view problem) { return failAt(m_number, problem); }
+    bool failAt(std::size_t number, std::string_view problem) {
+        error = "clip " + std::to_string(number) + ": ";
+        error += problem;
+        return false;
+    }
+
+    std::string error;
+
+private:
+    bool wrongType(std::string_view key, simdjson::dom::element value, const char* expected) {
+        return fail(quotedForMessage(key) + " must be " + expected + ", not " +
+                    kindName(value.type()));
+    }
+
+    bool readString(std::string_view key, simdjson::dom::element value, std::string_view& out) {
+        if (value.get_string().get(out) != simdjson::SUCCESS)
+            return wrongType(key, value, "a string");
+        return true;
+    }
+
+    bool readOptionalString(std::string_view key, simdjson::dom::element value,
+                            std::optional<std::string_view>& out) {
+        std::string_view s;
+        if (!readString(key, value, s)) return false;
+        out = s;
+        return true;
+    }
+
+    bool readBool(std::string_view key, simdjson::dom::element value, bool& out) {
+        if (value.get_bool().get(out) != simdjson::SUCCESS)
+            return wrongType(key, value, "true or false");
+        return true;
+    }
+
+    // Only an integer literal that fits 64 bits: 1.0 and 1e3 are numbers, not integers.
+    bool readInteger(std::string_view key, simdjson::dom::element value, std::int64_t& out) {
+        if (value.type() == simdjson::dom::element_type::INT64) {
+            out = value.get_int64().value_unsafe();
+            return true;
+        }
+        if (value.type() == simdjson::dom::element_type::UINT64)
+            return fail(quotedForMessage(key) + " is too large: " +
+                        std::to_string(value.get_uint64().value_unsafe()));
+        return wrongType(key, value, "an integer");
+    }
+
+    std::size_t m_number = 0;
+};
+
+}  // namespace
+
 std::optional<TimePoint> parseHistoryDate(std::string_view text) {
-    (void)text;
-    return std::nullopt;
+    TimePoint time;
+    if (readDate(text, time) != DateProblem::none) return std::nullopt;
+    return time;
 }
 
 HistoryDecodeResult decodeHistory(std::string_view json) {
-    (void)json;
-    return {{}, "reading history files is not built yet"};
+    // One parser per thread keeps its buffers between documents, so that loading or importing
+    // again costs no new allocation.
+    thread_local simdjson::dom::parser parser;
+    HistoryDecodeResult result;
+    simdjson::dom::element root;
+    // simdjson checks the whole document, its UTF-8 included, before anything is read from it.
+    if (const auto error = parser.parse(json.data(), json.size()).get(root)) {
+        result.error = std::string("not valid JSON: ") + simdjson::error_message(error);
+        return result;
+    }
+    simdjson::dom::array clips;
+    if (root.get_array().get(clips) != simdjson::SUCCESS) {
+        result.error = std::string("not a list of clips: the document is ") +
+                       kindName(root.type()) + ", not an array";
+        return result;
+    }
+    result.clips.reserve(clips.size());
+    ClipReader reader;
+    std::size_t number = 0;
+    for (const simdjson::dom::element element : clips) {
+        ++number;
+        simdjson::dom::object object;
+        if (element.get_object().get(object) != simdjson::SUCCESS) {
+            reader.failAt(number, std::string("not an object but ") + kindName(element.type()));
+            break;
+        }
+        if (!reader.read(object, number, result.clips)) break;
+    }
+    if (!reader.error.empty()) {
+        result.clips.clear();
+        result.error = std::move(reader.error);
+    }
+    return result;
 }
 
 }  // namespace kelvaro
