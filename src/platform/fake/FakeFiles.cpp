@@ -36,6 +36,7 @@ FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::st
 }
 
 FileStatus FakeFiles::moveAside(const std::filesystem::path& from, const std::filesystem::path& to) {
+    if (m_failMove && m_failMove(from)) return FileStatus::failure(key(from) + ": Permission denied");
     auto it = m_files.find(key(from));
     if (it == m_files.end()) return FileStatus::failure(key(from) + ": No such file or directory");
     if (exists(to)) return FileStatus::failure(key(to) + ": File exists");

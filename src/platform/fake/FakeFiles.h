@@ -32,7 +32,8 @@ public:
     void failWrites(PathPredicate when) { m_failWrite = std::move(when); }
     void failReads(PathPredicate when) { m_failRead = std::move(when); }
     void failRemovals(PathPredicate when) { m_failRemove = std::move(when); }
-    void failNothing() { m_failWrite = m_failRead = m_failRemove = nullptr; }
+    void failMovesAside(PathPredicate when) { m_failMove = std::move(when); }  // by source path
+    void failNothing() { m_failWrite = m_failRead = m_failRemove = m_failMove = nullptr; }
 
     const std::map<std::string, std::string>& files() const { return m_files; }
     const std::vector<std::string>& logLines() const { return m_log; }
@@ -44,7 +45,7 @@ private:
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_dirs{"/"};
     std::vector<std::string> m_log;
-    PathPredicate m_failWrite, m_failRead, m_failRemove;
+    PathPredicate m_failWrite, m_failRead, m_failRemove, m_failMove;
     int m_writeCount = 0;
 };
 
