@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "platform/Signal.h"
 #include "settings/Settings.h"
 #include "store/FilterTab.h"
+#include "store/SearchFolder.h"
 
 namespace kelvaro {
 
@@ -122,8 +124,69 @@ public:
     Signal<StoreProperty> changed;
 
 private:
-    struct Impl;
-    std::unique_ptr<Impl> m_impl;
+    // Work kept per clip, parallel to m_clips, and dropped whenever its clip changes: a save then
+    // encodes only the clips that changed, and a search folds only the texts it has not seen.
+    struct ClipCache {
+        std::string json;  // the clip's compact JSON object; empty until the next save
+        bool folded = false;
+        std::string foldedText, foldedSourceApp, foldedCustomName;
+    };
+
+    void locateFolders();
+    void loadHistory();
+    AddClipResult addOverflowClip(ClipItem clip, std::int64_t byteCount);
+    void insertAtTop(ClipItem clip);
+    ClipItem* findMutable(const Uuid& id, std::size_t* index = nullptr);
+    // Removes the clips whose flag is set, keeping the others in order.
+    void removeFlagged(const std::vector<char>& flags);
+    bool trim();
+    void sortNewestFirst();
+    std::string encodeCompact() const;
+    bool moveAsideUnusableHistory();
+    void noteSaveFailure(const std::string& line);
+    std::optional<std::filesystem::path> ownOverflowFile(const ClipItem& clip) const;
+    const ClipCache& foldedCache(std::size_t index) const;
+    bool matchesQuery(std::size_t index, std::string_view foldedQuery) const;
+    void finishTabSwitch(FilterTab tab);
+    void setTabDisplayed(std::optional<FilterTab> tab);
+    void setTabSwitching(bool on);
+
+    Scheduler& m_scheduler;
+    Files& m_files;
+    Settings& m_settings;
+
+    std::vector<ClipItem> m_clips;
+    mutable std::vector<ClipCache> m_cache;
+    std::int64_t m_totalByteSize = 0;  // kept up to date by every change of m_clips
+
+    std::optional<Uuid> m_lastUsedID;
+    std::optional<TimePoint> m_lastUsedTimestamp;
+    std::optional<Uuid> m_selectedClipID;
+    double m_selectedRowMidY = 0;
+    std::int64_t m_panelOpenCount = 0;
+    std::string m_panelSearch;
+    FilterTab m_panelFilterTab = FilterTab::all;
+    std::optional<FilterTab> m_tabDisplayed;
+    bool m_isTabSwitching = false;
+
+    std::int64_t m_maxClips;
+    std::int64_t m_maxClipSizeKB;
+    std::int64_t m_maxTotalSizeMB;
+
+    // Empty when the platform reports no application-support folder: the history then lives in
+    // memory only.
+    std::filesystem::path m_fileURL;
+    std::filesystem::path m_overflowDir;
+
+    SearchFolder m_searchFolder;
+
+    // Why the history file found at start could not be used, when it could not; it is moved
+    // aside before the first save replaces it.
+    std::string m_unusableHistoryReason;
+    bool m_moveAsideFailureLogged = false;
+    bool m_saveFailing = false;  // the last save failed and that was logged
+
+    LifetimeToken m_lifetime;
 };
 
 }  // namespace kelvaro

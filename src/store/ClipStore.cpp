@@ -1,0 +1,607 @@
+#include "store/ClipStore.h"
+
+#include <algorithm>
+#include <limits>
+#include <numeric>
+#include <unordered_set>
+
+#include "capture/ClipClassifier.h"
+#include "store/HistoryCodec.h"
+#include "store/TextPrefix.h"
+
+namespace kelvaro {
+
+namespace {
+
+constexpr const char* kDataFolderName = "com.KEL.Kelvaro";
+constexpr const char* kHistoryFileName = "clips.json";
+constexpr const char* kOverflowFolderName = "overflow";
+
+constexpr std::int64_t kBytesPerKB = 1024;
+constexpr std::int64_t kBytesPerMB = 1024 * 1024;
+
+// An overflow clip keeps this much of its text in the history.
+constexpr int kOverflowPrefixLines = 30;
+constexpr std::size_t kOverflowPrefixBytes = 4096;
+
+// The tab switch covers the list while the tab bar moves (0.2 s plus a margin), then uncovers it
+// once the new list is in place.
+constexpr Seconds kTabSwitchCoverDelay{0.23};
+constexpr Seconds kTabSwitchUncoverDelay{0.01};
+
+// No real clip comes near a terabyte; counting at most this much per clip keeps the running total
+// far from overflowing whatever sizes a hand-made history file claims.
+constexpr std::int64_t kMaxCountedClipBytes = std::int64_t{1} << 40;
+
+// The limits are stored as any integer the caller gives; their byte values saturate instead of
+// overflowing.
+std::int64_t bytesOf(std::int64_t value, std::int64_t unit) {
+    constexpr auto kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr auto kMin = std::numeric_limits<std::int64_t>::min();
+    if (value > kMax / unit) return kMax;
+    if (value < kMin / unit) return kMin;
+    return value * unit;
+}
+
+// What a clip counts toward the total size: its full text's size, the overflow file's for an
+// overflow clip.
+std::int64_t clipByteSize(const ClipItem& clip) {
+    const std::int64_t size = clip.isOverflow ? clip.overflowByteCount.value_or(0)
+                                              : static_cast<std::int64_t>(clip.text.size());
+    return std::clamp<std::int64_t>(size, 0, kMaxCountedClipBytes);
+}
+
+bool belongsToTab(const ClipItem& clip, FilterTab tab) {
+    switch (tab) {
+        case FilterTab::all: return true;
+        case FilterTab::pinned: return clip.isPinned;
+        case FilterTab::text: return clip.type == ClipType::plainText;
+        case FilterTab::url: return clip.type == ClipType::url;
+        case FilterTab::code: return clip.type == ClipType::code;
+        case FilterTab::email: return clip.type == ClipType::email;
+        case FilterTab::files: return clip.type == ClipType::file;
+        case FilterTab::emoji: return clip.hasEmoji;
+        case FilterTab::large: return clip.isOverflow;
+    }
+    return false;
+}
+
+std::int64_t wholeUnixSeconds(TimePoint time) {
+    // Truncated toward zero, as the export name wants.
+    return static_cast<std::int64_t>(unixSeconds(time));
+}
+
+}  // namespace
+
+ClipStore::ClipStore(Scheduler& scheduler, Files& files, Settings& settings)
+    : m_scheduler(scheduler),
+      m_files(files),
+      m_settings(settings),
+      m_maxClips(settings.maxClips()),
+      m_maxClipSizeKB(settings.readMaxClipSizeKBMigrating()),
+      m_maxTotalSizeMB(settings.maxTotalSizeMB()),
+      m_searchFolder(SearchFolder::forDefaultLocale()) {
+    locateFolders();
+    loadHistory();
+}
+
+ClipStore::~ClipStore() = default;
+
+// ---- History operations -------------------------------------------------------------------
+
+const std::vector<ClipItem>& ClipStore::clips() const { return m_clips; }
+
+const ClipItem* ClipStore::findClip(const Uuid& id) const {
+    const auto it = std::find_if(m_clips.begin(), m_clips.end(),
+                                 [&](const ClipItem& clip) { return clip.id == id; });
+    return it == m_clips.end() ? nullptr : &*it;
+}
+
+ClipItem* ClipStore::findMutable(const Uuid& id, std::size_t* index) {
+    for (std::size_t i = 0; i < m_clips.size(); ++i) {
+        if (m_clips[i].id == id) {
+            if (index) *index = i;
+            return &m_clips[i];
+        }
+    }
+    return nullptr;
+}
+
+AddClipResult ClipStore::addClip(ClipItem clip) {
+    const auto byteCount = static_cast<std::int64_t>(clip.text.size());
+    if (byteCount > bytesOf(m_maxClipSizeKB, kBytesPerKB)) {
+        return addOverflowClip(std::move(clip), byteCount);
+    }
+
+    // Only the newest unpinned clip counts as a repeat: pinned clips stay wherever they stand.
+    const auto newestUnpinned = std::find_if(m_clips.begin(), m_clips.end(),
+                                             [](const ClipItem& c) { return !c.isPinned; });
+    if (newestUnpinned != m_clips.end() && newestUnpinned->text == clip.text) {
+        return AddClipResult::duplicate;
+    }
+
+    clip.hasEmoji = containsEmoji(clip.text);
+    insertAtTop(std::move(clip));
+    trim();
+    saveHistory();
+    changed.emit(StoreProperty::clips);
+    return AddClipResult::added;
+}
+
+AddClipResult ClipStore::addOverflowClip(ClipItem clip, std::int64_t byteCount) {
+    const std::string name = clip.id.toString();
+    const std::string failure = "Kelvaro: overflow write failed for clip " + name + ": ";
+    if (m_overflowDir.empty()) {
+        m_files.log(failure + "no application-support folder");
+        return AddClipResult::overflowWriteFailed;
+    }
+    const std::filesystem::path path = m_overflowDir / (name + ".txt");
+    if (const FileStatus status = m_files.writeAtomically(path, clip.text); !status) {
+        m_files.log(failure + status.error);
+        return AddClipResult::overflowWriteFailed;
+    }
+
+    clip.text = textPrefix(clip.text, kOverflowPrefixLines, kOverflowPrefixBytes);
+    clip.isOverflow = true;
+    clip.overflowPath = path.string();
+    clip.overflowByteCount = byteCount;
+    clip.hasEmoji = containsEmoji(clip.text);
+    insertAtTop(std::move(clip));
+    trim();
+    saveHistory();
+    changed.emit(StoreProperty::clips);
+    return AddClipResult::added;
+}
+
+void ClipStore::insertAtTop(ClipItem clip) {
+    m_totalByteSize += clipByteSize(clip);
+    m_clips.insert(m_clips.begin(), std::move(clip));
+    m_cache.insert(m_cache.begin(), ClipCache{});
+}
+
+void ClipStore::togglePin(const Uuid& id) {
+    std::size_t index = 0;
+    ClipItem* clip = findMutable(id, &index);
+    if (!clip) return;
+    clip->isPinned = !clip->isPinned;
+    m_cache[index].json.clear();
+    saveHistory();
+    changed.emit(StoreProperty::clips);
+}
+
+void ClipStore::renameClip(const Uuid& id, const std::string& name) {
+    std::size_t index = 0;
+    ClipItem* clip = findMutable(id, &index);
+    if (!clip) return;
+    if (name.empty()) {
+        clip->customName.reset();
+    } else {
+        clip->customName = name;
+    }
+    m_cache[index] = ClipCache{};
+    saveHistory();
+    changed.emit(StoreProperty::clips);
+}
+
+void ClipStore::markUsed(const Uuid& id) {
+    std::size_t index = 0;
+    ClipItem* clip = findMutable(id, &index);
+    if (!clip) return;
+    // An imported count may already stand at the largest value; it stays there.
+    if (clip->useCount < std::numeric_limits<std::int64_t>::max()) ++clip->useCount;
+    m_cache[index].json.clear();
+    const bool lastUsedMoved = m_lastUsedID != id;
+    m_lastUsedID = id;
+    m_lastUsedTimestamp = m_scheduler.now();
+    saveHistory();
+    changed.emit(StoreProperty::clips);
+    if (lastUsedMoved) changed.emit(StoreProperty::lastUsedID);
+}
+
+void ClipStore::clearUnpinned() {
+    std::vector<char> flags(m_clips.size(), 0);
+    bool any = false;
+    for (std::size_t i = 0; i < m_clips.size(); ++i) {
+        if (m_clips[i].isPinned) continue;
+        deleteOverflowFile(m_clips[i]);
+        flags[i] = 1;
+        any = true;
+    }
+    removeFlagged(flags);
+    saveHistory();
+    if (any) changed.emit(StoreProperty::clips);
+}
+
+void ClipStore::deleteClip(const Uuid& id) {
+    std::vector<char> flags(m_clips.size(), 0);
+    bool any = false;
+    for (std::size_t i = 0; i < m_clips.size(); ++i) {
+        if (m_clips[i].id != id) continue;
+        deleteOverflowFile(m_clips[i]);
+        flags[i] = 1;
+        any = true;
+    }
+    if (!any) return;
+    removeFlagged(flags);
+    saveHistory();
+    changed.emit(StoreProperty::clips);
+}
+
+void ClipStore::removeFlagged(const std::vector<char>& flags) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_clips.size(); ++i) {
+        if (flags[i]) {
+            m_totalByteSize -= clipByteSize(m_clips[i]);
+            continue;
+        }
+        if (kept != i) {
+            m_clips[kept] = std::move(m_clips[i]);
+            m_cache[kept] = std::move(m_cache[i]);
+        }
+        ++kept;
+    }
+    m_clips.resize(kept);
+    m_cache.resize(kept);
+}
+
+// ---- Panel state ----------------------------------------------------------------------------
+
+std::optional<Uuid> ClipStore::lastUsedID() const { return m_lastUsedID; }
+std::optional<TimePoint> ClipStore::lastUsedTimestamp() const { return m_lastUsedTimestamp; }
+std::optional<Uuid> ClipStore::selectedClipID() const { return m_selectedClipID; }
+
+void ClipStore::setSelectedClipID(std::optional<Uuid> id) {
+    if (m_selectedClipID == id) return;
+    m_selectedClipID = id;
+    changed.emit(StoreProperty::selectedClipID);
+}
+
+double ClipStore::selectedRowMidY() const { return m_selectedRowMidY; }
+void ClipStore::setSelectedRowMidY(double y) { m_selectedRowMidY = y; }
+std::int64_t ClipStore::panelOpenCount() const { return m_panelOpenCount; }
+
+void ClipStore::raisePanelOpenCount() {
+    ++m_panelOpenCount;
+    changed.emit(StoreProperty::panelOpenCount);
+}
+
+// ---- History file and overflow storage -------------------------------------------------------
+
+const std::filesystem::path& ClipStore::fileURL() const { return m_fileURL; }
+const std::filesystem::path& ClipStore::overflowDir() const { return m_overflowDir; }
+
+void ClipStore::locateFolders() {
+    const std::filesystem::path base = m_files.applicationSupportDirectory();
+    if (base.empty() || !base.is_absolute()) {
+        m_files.log("Kelvaro: no application-support folder; the history is kept in memory only");
+        return;
+    }
+    const std::filesystem::path dataDir = (base / kDataFolderName).lexically_normal();
+    m_fileURL = dataDir / kHistoryFileName;
+    m_overflowDir = dataDir / kOverflowFolderName;
+    // Failures show up later, as failed writes.
+    (void)m_files.createDirectories(dataDir);
+    (void)m_files.createDirectories(m_overflowDir);
+}
+
+void ClipStore::loadHistory() {
+    if (m_fileURL.empty() || !m_files.exists(m_fileURL)) return;
+    const std::optional<std::string> bytes = m_files.read(m_fileURL);
+    if (!bytes) {
+        m_unusableHistoryReason = "could not be read";
+        return;
+    }
+    HistoryDecodeResult decoded = decodeHistory(*bytes);
+    if (!decoded.ok()) {
+        m_unusableHistoryReason = "could not be decoded (" + decoded.error + ")";
+        return;
+    }
+    m_clips = std::move(decoded.clips);
+    m_cache.assign(m_clips.size(), ClipCache{});
+    m_totalByteSize = 0;
+    for (const ClipItem& clip : m_clips) m_totalByteSize += clipByteSize(clip);
+}
+
+std::string ClipStore::encodeCompact() const {
+    std::size_t size = 2;
+    for (std::size_t i = 0; i < m_clips.size(); ++i) {
+        if (m_cache[i].json.empty()) appendClipJson(m_cache[i].json, m_clips[i]);
+        size += m_cache[i].json.size() + 1;
+    }
+    std::string out;
+    out.reserve(size);
+    out += '[';
+    for (std::size_t i = 0; i < m_cache.size(); ++i) {
+        if (i > 0) out += ',';
+        out += m_cache[i].json;
+    }
+    out += ']';
+    return out;
+}
+
+void ClipStore::saveHistory() {
+    if (m_fileURL.empty()) return;
+    if (!m_unusableHistoryReason.empty() && !moveAsideUnusableHistory()) return;
+    const FileStatus status = m_files.writeAtomically(m_fileURL, encodeCompact());
+    if (status) {
+        m_saveFailing = false;
+        return;
+    }
+    // The list stays in memory; saving on every copy would otherwise log on every copy.
+    if (!m_saveFailing) m_files.log("Kelvaro: could not save the history: " + status.error);
+    m_saveFailing = true;
+}
+
+// A history file that could not be used at start may still hold the user's history (a newer
+// format, a damaged byte, a passing read error); it is kept under another name rather than
+// replaced. Until that succeeds, nothing is written over it.
+bool ClipStore::moveAsideUnusableHistory() {
+    if (!m_files.exists(m_fileURL)) {
+        m_unusableHistoryReason.clear();
+        return true;
+    }
+    const std::string stem =
+        m_fileURL.string() + ".broken-" + std::to_string(wholeUnixSeconds(m_scheduler.now()));
+    std::filesystem::path target = stem;
+    for (int n = 2; m_files.exists(target) && n < 100; ++n) target = stem + "-" + std::to_string(n);
+
+    const FileStatus status = m_files.moveAside(m_fileURL, target);
+    if (status) {
+        m_files.log("Kelvaro: the history file " + m_unusableHistoryReason + "; it was kept as " +
+                    target.string() + " and a new history was started");
+        m_unusableHistoryReason.clear();
+        return true;
+    }
+    if (!m_moveAsideFailureLogged) {
+        m_files.log("Kelvaro: the history file " + m_unusableHistoryReason +
+                    " and could not be moved aside (" + status.error +
+                    "); it is left as it is and the history is not saved");
+        m_moveAsideFailureLogged = true;
+    }
+    return false;
+}
+
+// Overflow paths come from the history file and from imported files, so they are trusted only
+// when they name a file directly in this store's overflow folder; anything else is treated as a
+// missing overflow file and never read or removed.
+std::optional<std::filesystem::path> ClipStore::ownOverflowFile(const ClipItem& clip) const {
+    if (!clip.isOverflow || !clip.overflowPath || m_overflowDir.empty()) return std::nullopt;
+    if (clip.overflowPath->find('\0') != std::string::npos) return std::nullopt;
+    const std::filesystem::path path(*clip.overflowPath);
+    if (!path.is_absolute()) return std::nullopt;
+    std::filesystem::path normal = path.lexically_normal();
+    if (!normal.has_filename() || normal.parent_path() != m_overflowDir) return std::nullopt;
+    return normal;
+}
+
+std::string ClipStore::clipFullText(const ClipItem& clip) const {
+    if (const auto path = ownOverflowFile(clip)) {
+        if (std::optional<std::string> text = m_files.read(*path)) return std::move(*text);
+    }
+    return clip.text;
+}
+
+void ClipStore::deleteOverflowFile(const ClipItem& clip) {
+    if (const auto path = ownOverflowFile(clip)) (void)m_files.remove(*path);
+}
+
+// ---- Limits ---------------------------------------------------------------------------------
+
+std::int64_t ClipStore::maxClips() const { return m_maxClips; }
+std::int64_t ClipStore::maxClipSizeKB() const { return m_maxClipSizeKB; }
+std::int64_t ClipStore::maxTotalSizeMB() const { return m_maxTotalSizeMB; }
+std::int64_t ClipStore::totalByteSize() const { return m_totalByteSize; }
+
+void ClipStore::setMaxClips(std::int64_t value) {
+    const bool moved = m_maxClips != value;
+    m_maxClips = value;
+    m_settings.setMaxClips(value);
+    if (moved) changed.emit(StoreProperty::maxClips);
+    if (trim()) changed.emit(StoreProperty::clips);
+    saveHistory();
+}
+
+void ClipStore::setMaxClipSizeKB(std::int64_t value) {
+    const bool moved = m_maxClipSizeKB != value;
+    m_maxClipSizeKB = value;
+    m_settings.setMaxClipSizeKB(value);
+    if (moved) changed.emit(StoreProperty::maxClipSizeKB);
+}
+
+void ClipStore::setMaxTotalSizeMB(std::int64_t value) {
+    const bool moved = m_maxTotalSizeMB != value;
+    m_maxTotalSizeMB = value;
+    m_settings.setMaxTotalSizeMB(value);
+    if (moved) changed.emit(StoreProperty::maxTotalSizeMB);
+    if (trim()) changed.emit(StoreProperty::clips);
+    saveHistory();
+}
+
+void ClipStore::enforceLimits() {
+    if (trim()) changed.emit(StoreProperty::clips);
+}
+
+// Removes the oldest unpinned clips until both limits hold or only pinned clips are left: one
+// walk from the end with a running count and size, then one pass that closes the gaps.
+bool ClipStore::trim() {
+    const std::int64_t byteLimit = bytesOf(m_maxTotalSizeMB, kBytesPerMB);
+    auto count = static_cast<std::int64_t>(m_clips.size());
+    std::int64_t total = m_totalByteSize;
+    const auto fits = [&] { return count <= m_maxClips && total <= byteLimit; };
+    if (fits()) return false;
+
+    std::vector<char> flags(m_clips.size(), 0);
+    bool any = false;
+    for (std::size_t i = m_clips.size(); i > 0 && !fits(); --i) {
+        const ClipItem& clip = m_clips[i - 1];
+        if (clip.isPinned) continue;
+        flags[i - 1] = 1;
+        any = true;
+        --count;
+        total -= clipByteSize(clip);
+        deleteOverflowFile(clip);
+    }
+    if (any) removeFlagged(flags);
+    return any;
+}
+
+// ---- Filter tabs and search -------------------------------------------------------------------
+
+const ClipStore::ClipCache& ClipStore::foldedCache(std::size_t index) const {
+    ClipCache& cache = m_cache[index];
+    if (!cache.folded) {
+        const ClipItem& clip = m_clips[index];
+        cache.foldedText = m_searchFolder.fold(clip.text);
+        cache.foldedSourceApp = clip.sourceApp ? m_searchFolder.fold(*clip.sourceApp) : "";
+        cache.foldedCustomName = clip.customName ? m_searchFolder.fold(*clip.customName) : "";
+        cache.folded = true;
+    }
+    return cache;
+}
+
+bool ClipStore::matchesQuery(std::size_t index, std::string_view foldedQuery) const {
+    const ClipItem& clip = m_clips[index];
+    const ClipCache& cache = foldedCache(index);
+    return containsFolded(cache.foldedText, foldedQuery) ||
+           (clip.sourceApp && containsFolded(cache.foldedSourceApp, foldedQuery)) ||
+           (clip.customName && containsFolded(cache.foldedCustomName, foldedQuery));
+}
+
+std::vector<const ClipItem*> ClipStore::filteredClips() const {
+    return filteredClips(m_panelFilterTab, m_panelSearch);
+}
+
+std::vector<const ClipItem*> ClipStore::filteredClips(FilterTab tab, std::string_view query) const {
+    std::vector<const ClipItem*> result;
+    result.reserve(m_clips.size());
+    // The query is used as typed, spaces included; only a query with no characters at all
+    // matches everything.
+    const std::string foldedQuery = query.empty() ? std::string() : m_searchFolder.fold(query);
+    for (std::size_t i = 0; i < m_clips.size(); ++i) {
+        if (!belongsToTab(m_clips[i], tab)) continue;
+        if (!query.empty() && !matchesQuery(i, foldedQuery)) continue;
+        result.push_back(&m_clips[i]);
+    }
+    return result;
+}
+
+const std::string& ClipStore::panelSearch() const { return m_panelSearch; }
+
+void ClipStore::setPanelSearch(std::string query) {
+    if (m_panelSearch == query) return;
+    m_panelSearch = std::move(query);
+    changed.emit(StoreProperty::panelSearch);
+}
+
+FilterTab ClipStore::panelFilterTab() const { return m_panelFilterTab; }
+std::optional<FilterTab> ClipStore::tabDisplayed() const { return m_tabDisplayed; }
+bool ClipStore::isTabSwitching() const { return m_isTabSwitching; }
+
+void ClipStore::setTabDisplayed(std::optional<FilterTab> tab) {
+    if (m_tabDisplayed == tab) return;
+    m_tabDisplayed = tab;
+    changed.emit(StoreProperty::tabDisplayed);
+}
+
+void ClipStore::setTabSwitching(bool on) {
+    if (m_isTabSwitching == on) return;
+    m_isTabSwitching = on;
+    changed.emit(StoreProperty::isTabSwitching);
+}
+
+// The tab bar shows the new tab at once while the list is covered; the list changes under the
+// cover, which lifts a moment later. A second request while one is pending is judged against
+// the tab still in force, and the pending steps run in the order of their deadlines.
+void ClipStore::switchTab(FilterTab tab) {
+    if (tab == m_panelFilterTab) return;
+    setTabDisplayed(tab);
+    setTabSwitching(true);
+    m_scheduler.postAfter(kTabSwitchCoverDelay, [this, alive = m_lifetime.watch(), tab] {
+        if (!alive.expired()) finishTabSwitch(tab);
+    });
+}
+
+void ClipStore::finishTabSwitch(FilterTab tab) {
+    if (m_panelFilterTab != tab) {
+        m_panelFilterTab = tab;
+        changed.emit(StoreProperty::panelFilterTab);
+    }
+    const std::vector<const ClipItem*> list = filteredClips();
+    setSelectedClipID(list.empty() ? std::nullopt : std::optional<Uuid>(list.front()->id));
+    setTabDisplayed(std::nullopt);
+    m_scheduler.postAfter(kTabSwitchUncoverDelay, [this, alive = m_lifetime.watch()] {
+        if (!alive.expired()) setTabSwitching(false);
+    });
+}
+
+void ClipStore::cycleTab(TabDirection direction) {
+    const FilterTab current = m_tabDisplayed.value_or(m_panelFilterTab);
+    const std::size_t count = kAllFilterTabs.size();
+    const auto position = static_cast<std::size_t>(
+        std::find(kAllFilterTabs.begin(), kAllFilterTabs.end(), current) - kAllFilterTabs.begin());
+    const std::size_t next = direction == TabDirection::forward ? (position + 1) % count
+                                                                : (position + count - 1) % count;
+    switchTab(kAllFilterTabs[next]);
+}
+
+// ---- Export and import ----------------------------------------------------------------------
+
+std::optional<std::filesystem::path> ClipStore::exportHistory() {
+    const std::string bytes = encodeHistory(m_clips, JsonWriter::Layout::pretty);
+    const std::filesystem::path location =
+        m_files.temporaryDirectory() /
+        ("Kelvaro_export_" + std::to_string(wholeUnixSeconds(m_scheduler.now())) + ".json");
+    // The location is handed back even when the write fails: the step that copies it to the
+    // user's chosen place then finds no file.
+    if (const FileStatus status = m_files.writeAtomically(location, bytes); !status) {
+        m_files.log("Kelvaro: could not write the export file: " + status.error);
+    }
+    return location;
+}
+
+ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
+    const std::optional<std::string> bytes = m_files.read(location);
+    if (!bytes) return {"could not read " + location.string(), 0};
+    HistoryDecodeResult decoded = decodeHistory(*bytes);
+    if (!decoded.ok()) return {decoded.error, 0};
+
+    // Entries of the file are compared with the history only, not with one another.
+    std::unordered_set<Uuid> known;
+    known.reserve(m_clips.size());
+    for (const ClipItem& clip : m_clips) known.insert(clip.id);
+    std::size_t added = 0;
+    for (ClipItem& clip : decoded.clips) {
+        if (known.count(clip.id)) continue;
+        m_totalByteSize += clipByteSize(clip);
+        m_clips.push_back(std::move(clip));
+        m_cache.emplace_back();
+        ++added;
+    }
+    sortNewestFirst();
+    trim();
+    saveHistory();
+    changed.emit(StoreProperty::clips);
+    return {"", added};
+}
+
+// Stable: clips of equal time keep their order, so existing clips stay ahead of imported ones.
+void ClipStore::sortNewestFirst() {
+    const auto newer = [](const ClipItem& a, const ClipItem& b) { return a.createdAt > b.createdAt; };
+    if (std::is_sorted(m_clips.begin(), m_clips.end(), newer)) return;
+    std::vector<std::size_t> order(m_clips.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return newer(m_clips[a], m_clips[b]); });
+    std::vector<ClipItem> clips;
+    std::vector<ClipCache> cache;
+    clips.reserve(order.size());
+    cache.reserve(order.size());
+    for (std::size_t i : order) {
+        clips.push_back(std::move(m_clips[i]));
+        cache.push_back(std::move(m_cache[i]));
+    }
+    m_clips = std::move(clips);
+    m_cache = std::move(cache);
+}
+
+}  // namespace kelvaro

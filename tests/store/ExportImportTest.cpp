@@ -1,0 +1,170 @@
+#include <gmock/gmock.h>
+
+#include "store/StoreFixture.h"
+
+namespace kelvaro {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+using ::testing::IsEmpty;
+using ::testing::Not;
+
+class ExportImportTest : public StoreFixture {
+protected:
+    static constexpr const char* kImportPath = "/home/user/Downloads/history.json";
+
+    // A clip of another machine, created `secondsAgo` before now.
+    ClipItem foreign(std::string text, double secondsAgo) const {
+        ClipItem c = clip(std::move(text));
+        c.createdAt = timeFromUnixSeconds(FakeScheduler::kDefaultStartUnixSeconds - secondsAgo);
+        return c;
+    }
+
+    void putImport(const std::vector<ClipItem>& clips) {
+        files.putFile(kImportPath, encodeHistory(clips, JsonWriter::Layout::pretty));
+    }
+};
+
+TEST_F(ExportImportTest, ExportingWritesThePrettyHistoryToTheTemporaryFolder) {
+    ClipStore& s = open();
+    const auto empty = s.exportHistory();
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(*empty, "/tmp/Kelvaro_export_1714555800.json");
+    EXPECT_THAT(decodeHistory(fileContent(empty->string())).clips, IsEmpty());
+
+    s.addClip(clip("one"));
+    s.addClip(clip("two"));
+    const int historyWrites = files.writeCount();
+    scheduler.advance(61.9);
+    const auto location = s.exportHistory();
+    EXPECT_EQ(*location, "/tmp/Kelvaro_export_1714555861.json");
+    const std::string bytes = fileContent(location->string());
+    EXPECT_EQ(bytes, encodeHistory(s.clips(), JsonWriter::Layout::pretty));
+    EXPECT_THAT(bytes, HasSubstr("\n"));
+    EXPECT_EQ(files.writeCount(), historyWrites + 1);  // the history itself is not saved
+}
+
+TEST_F(ExportImportTest, AFailedExportWriteStillGivesTheLocation) {
+    ClipStore& s = open();
+    files.failWrites([](const auto& path) { return path.parent_path() == "/tmp"; });
+    EXPECT_EQ(s.exportHistory(), "/tmp/Kelvaro_export_1714555800.json");
+    EXPECT_THAT(files.filesUnder("/tmp"), IsEmpty());
+}
+
+TEST_F(ExportImportTest, ReimportingAnExportAddsNothingButStillSaves) {
+    ClipStore& s = open();
+    s.addClip(clip("one"));
+    s.addClip(clip("two"));
+    const auto location = s.exportHistory();
+    const int writes = files.writeCount();
+    const ImportResult result = s.importHistory(*location);
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.added, 0u);
+    EXPECT_THAT(texts(), ElementsAre("two", "one"));
+    EXPECT_EQ(files.writeCount(), writes + 1);
+}
+
+TEST_F(ExportImportTest, ImportedClipsKeepTheirFieldsAndAreSortedNewestFirst) {
+    ClipItem pinned = foreign("pinned", 300);
+    pinned.isPinned = true;
+    pinned.customName = "name";
+    pinned.useCount = 7;
+    pinned.hasEmoji = true;  // taken over, not recomputed
+    pinned.type = ClipType::url;
+    putImport({foreign("oldest", 900), pinned, foreign("newest", 10)});
+    ClipStore& s = open();
+
+    const ImportResult result = s.importHistory(kImportPath);
+
+    EXPECT_EQ(result.added, 3u);
+    EXPECT_THAT(texts(), ElementsAre("newest", "pinned", "oldest"));
+    const ClipItem& p = s.clips()[1];
+    EXPECT_EQ(p.id, pinned.id);
+    EXPECT_TRUE(p.isPinned);
+    EXPECT_EQ(p.customName, "name");
+    EXPECT_EQ(p.useCount, 7);
+    EXPECT_TRUE(p.hasEmoji);
+    EXPECT_EQ(p.type, ClipType::url);
+    EXPECT_THAT(textsOf(savedHistory()), ElementsAre("newest", "pinned", "oldest"));
+}
+
+TEST_F(ExportImportTest, OlderClipsGoToTheEndAndEqualTimesKeepExistingClipsFirst) {
+    ClipStore& s = open();
+    s.addClip(clip("here now"));
+    ClipItem sameTime = clip("imported now");
+    ClipItem known = s.clips()[0];
+    known.text = "the file's version";  // a known id: the history's version stays
+    putImport({foreign("old", 3600), sameTime, known});
+
+    EXPECT_EQ(s.importHistory(kImportPath).added, 2u);
+    EXPECT_THAT(texts(), ElementsAre("here now", "imported now", "old"));
+}
+
+TEST_F(ExportImportTest, ImportingTrimsToTheLimitsAndDeletesOnlyThisMachinesFiles) {
+    ClipStore& s = open();
+    s.addClip(clip(std::string(70000, 'o')));  // an overflow clip of this machine, now
+    const std::string ownFile = *s.clips()[0].overflowPath;
+    s.setMaxClips(3);
+
+    ClipItem pinnedOld = foreign("pinned old", 5000);
+    pinnedOld.isPinned = true;
+    ClipItem elsewhere = foreign("shortened", 4000);
+    elsewhere.isOverflow = true;
+    elsewhere.overflowPath = "/home/user/notes.txt";  // a file of the user's, not ours
+    elsewhere.overflowByteCount = 9;
+    files.putFile("/home/user/notes.txt", "my notes!");
+    // Two newer clips push this machine's clip and the foreign overflow clip past the limit.
+    putImport({foreign("new 1", -10), foreign("new 2", -20), pinnedOld, elsewhere});
+
+    EXPECT_EQ(s.importHistory(kImportPath).added, 4u);
+    EXPECT_THAT(texts(), ElementsAre("new 2", "new 1", "pinned old"));
+    EXPECT_FALSE(hasFile(ownFile));
+    EXPECT_EQ(fileContent("/home/user/notes.txt"), "my notes!");
+}
+
+TEST_F(ExportImportTest, AFileThatCannotBeUsedChangesNothing) {
+    ClipItem good = foreign("good", 10);
+    std::string badType = encodeHistory(std::vector<ClipItem>{good, foreign("image", 5)},
+                                        JsonWriter::Layout::pretty);
+    badType.replace(badType.rfind("plainText"), 9, "image");
+    std::string fractional = encodeHistory(std::vector<ClipItem>{good}, JsonWriter::Layout::compact);
+    fractional.replace(fractional.find("Z\""), 2, ".5Z\"");
+
+    const std::vector<std::pair<std::string, std::optional<std::string>>> candidates{
+        {"a type outside the five", badType},
+        {"a date with a fraction of a second", fractional},
+        {"malformed JSON", std::string("[{")},
+        {"no file at all", std::nullopt},
+    };
+    ClipStore& s = open();
+    s.addClip(clip("kept"));
+    for (const auto& [name, content] : candidates) {
+        SCOPED_TRACE(name);
+        files.remove(kImportPath);
+        if (content) files.putFile(kImportPath, *content);
+        const int writes = files.writeCount();
+        recordChanges();
+
+        const ImportResult result = s.importHistory(kImportPath);
+
+        EXPECT_FALSE(result.ok());
+        EXPECT_THAT(result.error, Not(IsEmpty()));
+        EXPECT_EQ(result.added, 0u);
+        EXPECT_THAT(texts(), ElementsAre("kept"));
+        EXPECT_EQ(files.writeCount(), writes);
+        EXPECT_THAT(recorded(), IsEmpty());
+    }
+}
+
+TEST_F(ExportImportTest, AHistoryFileFromAnotherMachineImportsLikeAnExport) {
+    putImport({foreign("b", 1), foreign("a", 2)});
+    files.putFile(kImportPath, encodeHistory(decodeHistory(fileContent(kImportPath)).clips,
+                                             JsonWriter::Layout::compact));
+    ClipStore& s = open();
+    EXPECT_EQ(s.importHistory(kImportPath).added, 2u);
+    EXPECT_THAT(texts(), ElementsAre("b", "a"));
+}
+
+}  // namespace
+}  // namespace kelvaro
