@@ -1,0 +1,104 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "capture/ClipItem.h"
+#include "platform/Pasteboard.h"
+#include "platform/Scheduler.h"
+#include "platform/Signal.h"
+#include "platform/Workspace.h"
+#include "settings/Settings.h"
+
+namespace kelvaro {
+
+// The observable properties of the monitor, named in change notifications.
+enum class MonitorProperty { isPrivateModeEnabled, userIgnoredBundleIDs };
+
+// Watches the clipboard and turns every new copy made anywhere into a clip for onNewClip. The
+// clipboard announces nothing, so the monitor polls its change count twice a second and looks at
+// the content only when the count moved; every change is handled once, whatever comes of it.
+// Not recorded: copies while private mode is on, copies while a password manager or an
+// application on the user's ignore list is frontmost, content its owner marked as concealed, and
+// the application's own writes (marked with markOwnWrite). Everything runs on the main thread.
+class ClipboardMonitor {
+public:
+    using NewClipHandler = std::function<void(ClipItem)>;
+
+    // Password managers, compared exactly. They are never stored with the user's list, never
+    // appear in it, and cannot be switched off.
+    static constexpr std::array<std::string_view, 6> builtInIgnoredBundleIDs{
+        "com.apple.Passwords",     "com.agilebits.onepassword7", "com.agilebits.onepassword-osx",
+        "com.lastpass.lastpass",   "com.apple.keychainaccess",   "org.keepassx.keepassxc"};
+    static constexpr Seconds kPollInterval{0.5};
+
+    static bool isBuiltInIgnored(std::string_view bundleID);
+
+    // Whatever is on the clipboard now is taken as already handled. Reads private mode and the
+    // user's ignore list; a built-in identifier found in the stored list is dropped from it and
+    // the list is written back without it.
+    ClipboardMonitor(Scheduler& scheduler, Pasteboard& pasteboard, Workspace& workspace,
+                     Settings& settings);
+    ~ClipboardMonitor();
+    ClipboardMonitor(const ClipboardMonitor&) = delete;
+    ClipboardMonitor& operator=(const ClipboardMonitor&) = delete;
+
+    // Receives every recorded copy, synchronously, on the main thread. Without a handler clips
+    // are dropped.
+    void setOnNewClip(NewClipHandler handler) { m_onNewClip = std::move(handler); }
+
+    // Takes the current change count as handled and polls every kPollInterval: each firing queues
+    // one checkClipboard on the main queue.
+    void startMonitoring();
+    void stopMonitoring();
+    bool isMonitoring() const;
+
+    // Handles one clipboard change, if there is one.
+    void checkClipboard();
+
+    bool isPrivateModeEnabled() const { return m_privateModeEnabled; }
+    // Stores the value; switching private mode off takes the current change count as handled,
+    // so nothing copied while it was on is recorded, not even the last copy.
+    void setPrivateModeEnabled(bool enabled);
+
+    const std::set<std::string>& userIgnoredBundleIDs() const { return m_userIgnoredBundleIDs; }
+    // A built-in identifier is not added (and nothing is written).
+    void addIgnoredBundleID(const std::string& bundleID);
+    void removeIgnoredBundleID(const std::string& bundleID);
+
+    // Called by every writer of the clipboard right after its write: the change it made is taken
+    // as handled. ownText, given when the write was a clip's own text, is a second guard: the next
+    // text change that reads exactly it is dropped too. Without ownText the earlier one stays.
+    void markOwnWrite(std::optional<std::string> ownText = std::nullopt);
+
+    std::int64_t lastChangeCount() const { return m_lastChangeCount; }
+    const std::optional<std::string>& lastOwnText() const { return m_lastOwnText; }
+
+    Signal<MonitorProperty> changed;
+
+private:
+    bool isIgnored(const std::string& bundleID) const;
+    void writeIgnoredBundleIDs();
+    void record(std::string text, ClipType type, const std::optional<std::string>& sourceApp);
+
+    Scheduler& m_scheduler;
+    Pasteboard& m_pasteboard;
+    Workspace& m_workspace;
+    Settings& m_settings;
+
+    bool m_privateModeEnabled = false;
+    NewClipHandler m_onNewClip;
+    std::unique_ptr<RepeatingTimer> m_timer;
+    std::int64_t m_lastChangeCount = 0;
+    std::optional<std::string> m_lastOwnText;
+    std::set<std::string> m_userIgnoredBundleIDs;
+    LifetimeToken m_lifetime;
+};
+
+}  // namespace kelvaro
