@@ -34,6 +34,9 @@ public:
     virtual void remove(std::string_view key) = 0;
     // Every stored key, sorted.
     virtual std::vector<std::string> keys() const = 0;
+    // True while a change is held only in memory because writing it to permanent storage failed;
+    // a store that lives in memory has nothing to save.
+    virtual bool hasUnsavedChanges() const { return false; }
 
     std::optional<bool> boolValue(std::string_view key) const { return typed<bool>(key); }
     std::optional<std::int64_t> intValue(std::string_view key) const {

@@ -1,15 +1,18 @@
 #include "settings/Settings.h"
 
-#include <cassert>
+#include <limits>
 
 namespace kelvaro {
 
 namespace {
 
+constexpr std::int64_t kLargestUInt32 = 4294967295;
+
+// A key outside the catalogue (a caller's typo) reads as false, 0 or "" rather than crashing.
 const SettingDefinition& definition(std::string_view key) {
+    static constexpr SettingDefinition kUnknown{{}, SettingType::string, false};
     const SettingDefinition* def = findSetting(key);
-    assert(def && "every key read through Settings is in the catalogue");
-    return *def;
+    return def ? *def : kUnknown;
 }
 
 }  // namespace
@@ -23,6 +26,9 @@ bool Settings::readBool(std::string_view key) const {
 }
 
 std::int64_t Settings::readInt(std::string_view key) const {
+    // Bound controls must see the same limits the named readers apply.
+    if (key == keys::maxClips || key == keys::maxTotalSizeMB) return readPositive(key);
+    if (key == keys::hotkeyKeyCode || key == keys::hotkeyModifiers) return readUInt32(key);
     return m_defaults.intValue(key).value_or(definition(key).defaultInt);
 }
 
@@ -38,7 +44,7 @@ std::int64_t Settings::readPositive(std::string_view key) const {
 
 std::int64_t Settings::readUInt32(std::string_view key) const {
     const auto value = m_defaults.intValue(key);
-    return value && *value >= 0 && *value <= 4294967295LL ? *value : definition(key).defaultInt;
+    return value && *value >= 0 && *value <= kLargestUInt32 ? *value : definition(key).defaultInt;
 }
 
 std::vector<std::string> Settings::ignoredBundleIDs() const {
@@ -47,7 +53,10 @@ std::vector<std::string> Settings::ignoredBundleIDs() const {
 
 std::int64_t Settings::readMaxClipSizeKBMigrating() {
     if (const auto kb = m_defaults.intValue(keys::maxClipSizeKB); kb && *kb >= 1) return *kb;
-    if (const auto mb = m_defaults.intValue(keys::maxClipSizeMB); mb && *mb >= 1) {
+    // A megabyte value too large to count in kilobytes is as unusable as 0.
+    constexpr std::int64_t kLargestMB = std::numeric_limits<std::int64_t>::max() / 1024;
+    if (const auto mb = m_defaults.intValue(keys::maxClipSizeMB);
+        mb && *mb >= 1 && *mb <= kLargestMB) {
         const std::int64_t migrated = *mb * 1024;
         m_defaults.set(keys::maxClipSizeKB, migrated);
         m_defaults.remove(keys::maxClipSizeMB);
@@ -55,6 +64,11 @@ std::int64_t Settings::readMaxClipSizeKBMigrating() {
     }
     // An unusable megabyte value stays where it is; the default applies.
     return definition(keys::maxClipSizeKB).defaultInt;
+}
+
+std::string Settings::hotkeyLabelForShortcut() const {
+    std::string label = hotkeyLabel();
+    return label.empty() ? std::string(definition(keys::hotkeyLabel).defaultString) : label;
 }
 
 void Settings::setHotkey(std::int64_t keyCode, std::int64_t modifiers, std::string label) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/UserDefaults.h"
@@ -49,8 +50,11 @@ public:
     // Global shortcut. Key code and mask outside 0...4294967295 read as absent.
     std::int64_t hotkeyKeyCode() const { return readUInt32(keys::hotkeyKeyCode); }
     std::int64_t hotkeyModifiers() const { return readUInt32(keys::hotkeyModifiers); }
-    // The stored label as it stands ("Space" when absent; an empty stored label stays empty).
+    // The stored label as it stands ("Space" when absent; an empty stored label stays empty), as
+    // the preferences show it.
     std::string hotkeyLabel() const { return readString(keys::hotkeyLabel); }
+    // The label the shortcut is loaded with at start, where an empty stored label is "Space" too.
+    std::string hotkeyLabelForShortcut() const;
     void setHotkey(std::int64_t keyCode, std::int64_t modifiers, std::string label);
 
     // Panel behaviour.
@@ -68,15 +72,24 @@ public:
     std::string pasteSoundName() const { return readString(keys::pasteSoundName); }
 
     // Appearance and placement. String choices compare exactly; unlisted values map as noted.
-    Theme theme() const;                       // anything but "light"/"dark": automatic
-    PanelAlignment panelAlignment() const;     // anything but "left"/"right": middle
-    PreviewSide previewSide() const;           // anything but "right": left
-    PreviewPosition previewPosition() const;   // anything but "top"/"follow": middle
+    Theme theme() const;                      // anything but "light"/"dark": automatic
+    PanelAlignment panelAlignment() const;    // anything but "left"/"right": middle
+    PreviewSide previewSide() const;          // anything but "right": left
+    PreviewPosition previewPosition() const;  // anything but "top"/"follow": middle
 
-    // Generic readers by key, applying that key's catalogue default; for keys bound to controls.
+    // Generic readers by key, applying that key's catalogue default and the same rules as the
+    // named readers above; for keys bound to controls. A key outside the catalogue reads as
+    // false, 0 or "" when absent.
     bool readBool(std::string_view key) const;
     std::int64_t readInt(std::string_view key) const;
     std::string readString(std::string_view key) const;
+
+    // Generic writers by key, for controls that write their key at once.
+    void writeBool(std::string_view key, bool value) { m_defaults.set(key, value); }
+    void writeInt(std::string_view key, std::int64_t value) { m_defaults.set(key, value); }
+    void writeString(std::string_view key, std::string value) {
+        m_defaults.set(key, std::move(value));
+    }
 
 private:
     std::int64_t readPositive(std::string_view key) const;

@@ -1,0 +1,203 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/TemporaryFolder.h"
+#include "platform/linux/LinuxFiles.h"
+
+namespace kelvaro {
+namespace {
+
+unsigned permissions(const std::filesystem::path& path) {
+    struct stat st {};
+    EXPECT_EQ(::lstat(path.c_str(), &st), 0) << path;
+    return st.st_mode & 07777;
+}
+
+void putFile(const std::filesystem::path& path, const std::string& bytes, mode_t mode = 0644) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, mode);
+    ASSERT_GE(fd, 0) << path;
+    ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ::close(fd);
+    ::chmod(path.c_str(), mode);
+}
+
+// Sets an environment variable for the length of a test.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : m_name(name) {
+        if (const char* old = std::getenv(name)) m_old = old;
+        if (value) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (m_old) {
+            ::setenv(m_name, m_old->c_str(), 1);
+        } else {
+            ::unsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<std::string> m_old;
+};
+
+class LinuxFilesTest : public ::testing::Test {
+protected:
+    std::size_t entryCount(const std::filesystem::path& dir) {
+        return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(dir),
+                                                      std::filesystem::directory_iterator()));
+    }
+
+    TemporaryFolder temp;
+    LinuxFiles files;
+};
+
+TEST_F(LinuxFilesTest, CreatesMissingFoldersReadableByTheUserAlone) {
+    const auto deep = temp / "a" / "b" / "c";
+    ASSERT_TRUE(files.createDirectories(deep)) << "missing parents are created";
+    EXPECT_EQ(permissions(temp / "a"), 0700u);
+    EXPECT_EQ(permissions(temp / "a" / "b"), 0700u);
+    EXPECT_EQ(permissions(deep), 0700u);
+    EXPECT_TRUE(files.createDirectories(deep)) << "an existing folder is fine";
+}
+
+TEST_F(LinuxFilesTest, AFolderCannotBeMadeWhereAFileIs) {
+    putFile(temp / "file", "x");
+    const FileStatus status = files.createDirectories(temp / "file" / "sub");
+    EXPECT_FALSE(status);
+    EXPECT_NE(status.error.find("file"), std::string::npos) << status.error;
+    EXPECT_FALSE(files.createDirectories(temp / "file"));
+    EXPECT_FALSE(files.createDirectories(""));
+}
+
+TEST_F(LinuxFilesTest, AtomicWritesCreateUserOnlyFilesAndReplaceTheWholeContent) {
+    const auto path = temp / "data.json";
+    ASSERT_TRUE(files.writeAtomically(path, std::string(100000, 'x')));
+    EXPECT_EQ(permissions(path), 0600u);
+    ASSERT_TRUE(files.writeAtomically(path, "short"));
+    EXPECT_EQ(files.read(path), "short");
+    EXPECT_EQ(entryCount(temp.path()), 1u) << "no temporary file is left behind";
+
+    putFile(path, "shared", 0644);
+    ASSERT_TRUE(files.writeAtomically(path, ""));
+    EXPECT_EQ(permissions(path), 0600u) << "a replaced file is the user's alone as well";
+    EXPECT_EQ(files.read(path), "");
+}
+
+TEST_F(LinuxFilesTest, AWriteIntoAMissingFolderFailsAndCreatesNothing) {
+    const auto path = temp / "missing" / "data.json";
+    const FileStatus status = files.writeAtomically(path, "x");
+    EXPECT_FALSE(status);
+    EXPECT_FALSE(status.error.empty());
+    EXPECT_FALSE(files.exists(temp / "missing"));
+}
+
+TEST_F(LinuxFilesTest, ReadGivesTheBytesExactlyAndNothingForAMissingFile) {
+    const auto path = temp / "bytes";
+    std::string bytes(300000, '\0');
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+    ASSERT_TRUE(files.writeAtomically(path, bytes));
+    EXPECT_EQ(files.read(path), bytes);
+    EXPECT_EQ(files.read(temp / "absent"), std::nullopt);
+    EXPECT_FALSE(files.exists(temp / "absent"));
+    EXPECT_TRUE(files.exists(path));
+}
+
+TEST_F(LinuxFilesTest, MoveAsideMovesButNeverReplaces) {
+    putFile(temp / "from", "new");
+    putFile(temp / "taken", "old");
+    const FileStatus refused = files.moveAside(temp / "from", temp / "taken");
+    EXPECT_FALSE(refused);
+    EXPECT_EQ(files.read(temp / "taken"), "old");
+    EXPECT_EQ(files.read(temp / "from"), "new");
+
+    ASSERT_TRUE(files.moveAside(temp / "from", temp / "free"));
+    EXPECT_EQ(files.read(temp / "free"), "new");
+    EXPECT_FALSE(files.exists(temp / "from"));
+    EXPECT_FALSE(files.moveAside(temp / "from", temp / "other")) << "the source is gone";
+}
+
+TEST_F(LinuxFilesTest, RemoveDeletesAndReportsAMissingFile) {
+    putFile(temp / "file", "x");
+    EXPECT_TRUE(files.remove(temp / "file"));
+    EXPECT_FALSE(files.exists(temp / "file"));
+    EXPECT_FALSE(files.remove(temp / "file"));
+}
+
+TEST_F(LinuxFilesTest, ADanglingLinkExists) {
+    ASSERT_EQ(::symlink((temp / "nowhere").c_str(), (temp / "link").c_str()), 0);
+    EXPECT_TRUE(files.exists(temp / "link"));
+}
+
+TEST_F(LinuxFilesTest, FoldersFollowTheEnvironmentWhenItHoldsAnAbsolutePath) {
+    {
+        ScopedEnv data("XDG_DATA_HOME", "/data/home");
+        ScopedEnv tmp("TMPDIR", "/scratch");
+        EXPECT_EQ(files.applicationSupportDirectory(), "/data/home");
+        EXPECT_EQ(files.temporaryDirectory(), "/scratch");
+    }
+    ScopedEnv home("HOME", "/home/someone");
+    ScopedEnv data("XDG_DATA_HOME", "relative/path");
+    ScopedEnv tmp("TMPDIR", "relative");
+    EXPECT_EQ(files.applicationSupportDirectory(), "/home/someone/.local/share");
+    EXPECT_EQ(files.temporaryDirectory(), "/tmp");
+    EXPECT_EQ(xdgDirectory("XDG_CONFIG_HOME_UNSET_FOR_TEST", ".config"), "/home/someone/.config");
+}
+
+// A process killed at any moment while it rewrites a file leaves one whole version of it.
+TEST_F(LinuxFilesTest, AProcessKilledWhileWritingLeavesOneWholeVersion) {
+    const auto path = temp / "history.json";
+    constexpr std::size_t kSize = 4 << 20;
+    const std::string versionA = "A\n" + std::string(kSize, 'a');
+    const std::string versionB = "B\n" + std::string(kSize, 'b');
+
+    for (int round = 0; round < 8; ++round) {
+        int pipeFds[2];
+        ASSERT_EQ(::pipe(pipeFds), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(pipeFds[0]);
+            LinuxFiles childFiles;
+            // Alternate versions; tell the parent after each finished write.
+            for (long i = 0; i < 100000; ++i) {
+                if (!childFiles.writeAtomically(path, i % 2 == 0 ? versionA : versionB)) ::_exit(3);
+                if (::write(pipeFds[1], "w", 1) != 1) ::_exit(4);
+            }
+            ::_exit(0);
+        }
+        ::close(pipeFds[1]);
+        // Kill after a different number of finished writes each round, and at a different
+        // point of the next one (the busy loop spreads the moment without sleeping).
+        char byte;
+        for (int done = 0; done <= round; ++done) ASSERT_EQ(::read(pipeFds[0], &byte, 1), 1);
+        volatile unsigned spin = 0;
+        for (unsigned i = 0; i < static_cast<unsigned>(round) * 200000u; ++i) spin = spin + 1;
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(pipeFds[0]);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round << ": the child ended by itself";
+
+        const auto content = files.read(path);
+        ASSERT_TRUE(content) << "round " << round;
+        EXPECT_TRUE(*content == versionA || *content == versionB)
+            << "round " << round << ": " << content->size() << " bytes starting "
+            << content->substr(0, 2);
+    }
+}
+
+}  // namespace
+}  // namespace kelvaro
