@@ -12,7 +12,9 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 // Whether any of the eight bytes in `v` is zero. Exact as a yes/no answer (a borrow can only
 // spread upwards from a byte that really is zero).
-constexpr std::uint64_t anyZeroByte(std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; }
+constexpr std::uint64_t anyZeroByte(std::uint64_t v) {
+    return (v - kOnes) & ~v & kHighBits;
+}
 
 // Whether any of the eight bytes needs more than copying: a control character, '"', '\\', or a
 // byte of a multi-byte sequence (checked one by one).
@@ -60,13 +62,27 @@ Sequence utf8Sequence(std::string_view s, std::size_t i) {
 
 void appendEscape(std::string& out, unsigned char c) {
     switch (c) {
-        case '"': out += "\\\""; return;
-        case '\\': out += "\\\\"; return;
-        case '\b': out += "\\b"; return;
-        case '\f': out += "\\f"; return;
-        case '\n': out += "\\n"; return;
-        case '\r': out += "\\r"; return;
-        case '\t': out += "\\t"; return;
+        case '"':
+            out += "\\\"";
+            return;
+        case '\\':
+            out += "\\\\";
+            return;
+        case '\b':
+            out += "\\b";
+            return;
+        case '\f':
+            out += "\\f";
+            return;
+        case '\n':
+            out += "\\n";
+            return;
+        case '\r':
+            out += "\\r";
+            return;
+        case '\t':
+            out += "\\t";
+            return;
         default: {
             static constexpr char kHex[] = "0123456789abcdef";
             const char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};

@@ -6,14 +6,22 @@ namespace kelvaro {
 
 namespace {
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
+// Hex digit values, -1 for every other byte: a table, since branching per random digit costs
+// more than the rest of reading a history file's ids.
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> t{};
+    t.fill(-1);
+    for (int c = 0; c < 10; ++c) t['0' + c] = static_cast<std::int8_t>(c);
+    for (int c = 0; c < 6; ++c) {
+        t['a' + c] = static_cast<std::int8_t>(10 + c);
+        t['A' + c] = static_cast<std::int8_t>(10 + c);
+    }
+    return t;
+}();
 
-bool isHyphenPosition(std::size_t i) { return i == 8 || i == 13 || i == 18 || i == 23; }
+// Where each byte's two digits start in the 8-4-4-4-12 form.
+constexpr std::array<std::size_t, 16> kDigitPairs = {0,  2,  4,  6,  9,  11, 14, 16,
+                                                     19, 21, 24, 26, 28, 30, 32, 34};
 
 }  // namespace
 
@@ -36,20 +44,17 @@ Uuid Uuid::random() {
 
 std::optional<Uuid> Uuid::parse(std::string_view text) {
     if (text.size() != 36) return std::nullopt;
+    if (text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
+        return std::nullopt;
     std::array<std::uint8_t, 16> bytes{};
-    std::size_t out = 0;
-    for (std::size_t i = 0; i < 36;) {
-        if (isHyphenPosition(i)) {
-            if (text[i] != '-') return std::nullopt;
-            ++i;
-            continue;
-        }
-        const int hi = hexValue(text[i]);
-        const int lo = hexValue(text[i + 1]);
-        if (hi < 0 || lo < 0 || isHyphenPosition(i + 1)) return std::nullopt;
-        bytes[out++] = static_cast<std::uint8_t>(hi * 16 + lo);
-        i += 2;
+    int invalid = 0;  // negative once any digit is not hex
+    for (std::size_t i = 0; i < 16; ++i) {
+        const int hi = kHexValues[static_cast<unsigned char>(text[kDigitPairs[i]])];
+        const int lo = kHexValues[static_cast<unsigned char>(text[kDigitPairs[i] + 1])];
+        invalid |= hi | lo;
+        bytes[i] = static_cast<std::uint8_t>(hi * 16 + lo);
     }
+    if (invalid < 0) return std::nullopt;
     return Uuid(bytes);
 }
 

@@ -122,7 +122,6 @@ std::string formatHistoryDate(TimePoint time) {
     return std::string(date, kDateLength);
 }
 
-
 namespace {
 
 enum class DateProblem { none, notTheForm, notACalendarDate, outOfRange };
@@ -187,8 +186,10 @@ enum Key : unsigned {
 
 Key keyOf(std::string_view name) {
     switch (name.size()) {
-        case 2: return name == "id" ? kId : kUnknown;
-        case 4: return name == "text" ? kText : name == "type" ? kType : kUnknown;
+        case 2:
+            return name == "id" ? kId : kUnknown;
+        case 4:
+            return name == "text" ? kText : name == "type" ? kType : kUnknown;
         case 8:
             return name == "isPinned"   ? kIsPinned
                    : name == "useCount" ? kUseCount
@@ -200,28 +201,42 @@ Key keyOf(std::string_view name) {
             return name == "customName"   ? kCustomName
                    : name == "isOverflow" ? kIsOverflow
                                           : kUnknown;
-        case 12: return name == "overflowPath" ? kOverflowPath : kUnknown;
-        case 17: return name == "overflowByteCount" ? kOverflowByteCount : kUnknown;
-        default: return kUnknown;
+        case 12:
+            return name == "overflowPath" ? kOverflowPath : kUnknown;
+        case 17:
+            return name == "overflowByteCount" ? kOverflowByteCount : kUnknown;
+        default:
+            return kUnknown;
     }
 }
 
 constexpr std::pair<Key, std::string_view> kRequiredKeys[] = {
-    {kId, "id"},           {kText, "text"},         {kType, "type"},
-    {kCreatedAt, "createdAt"}, {kIsPinned, "isPinned"}, {kUseCount, "useCount"},
+    {kId, "id"},
+    {kText, "text"},
+    {kType, "type"},
+    {kCreatedAt, "createdAt"},
+    {kIsPinned, "isPinned"},
+    {kUseCount, "useCount"},
 };
 
 const char* kindName(simdjson::dom::element_type type) {
     using simdjson::dom::element_type;
     switch (type) {
-        case element_type::ARRAY: return "an array";
-        case element_type::OBJECT: return "an object";
+        case element_type::ARRAY:
+            return "an array";
+        case element_type::OBJECT:
+            return "an object";
         case element_type::INT64:
-        case element_type::UINT64: return "an integer";
-        case element_type::DOUBLE: return "a number with a fraction or exponent";
-        case element_type::STRING: return "a string";
-        case element_type::BOOL: return "true or false";
-        case element_type::NULL_VALUE: return "null";
+        case element_type::UINT64:
+            return "an integer";
+        case element_type::DOUBLE:
+            return "a number with a fraction or exponent";
+        case element_type::STRING:
+            return "a string";
+        case element_type::BOOL:
+            return "true or false";
+        case element_type::NULL_VALUE:
+            return "null";
     }
     return "a value";
 }
@@ -269,24 +284,47 @@ public:
             given |= key;
             bool ok = true;
             switch (key) {
-                case kId: ok = readString(field.key, value, id); break;
-                case kText: ok = readString(field.key, value, text); break;
-                case kType: ok = readString(field.key, value, type); break;
-                case kCreatedAt: ok = readString(field.key, value, createdAt); break;
-                case kSourceApp: ok = readOptionalString(field.key, value, sourceApp); break;
-                case kCustomName: ok = readOptionalString(field.key, value, customName); break;
-                case kOverflowPath: ok = readOptionalString(field.key, value, overflowPath); break;
-                case kIsPinned: ok = readBool(field.key, value, isPinned); break;
-                case kIsOverflow: ok = readBool(field.key, value, isOverflow); break;
-                case kHasEmoji: ok = readBool(field.key, value, hasEmoji); break;
-                case kUseCount: ok = readInteger(field.key, value, useCount); break;
+                case kId:
+                    ok = readString(field.key, value, id);
+                    break;
+                case kText:
+                    ok = readString(field.key, value, text);
+                    break;
+                case kType:
+                    ok = readString(field.key, value, type);
+                    break;
+                case kCreatedAt:
+                    ok = readString(field.key, value, createdAt);
+                    break;
+                case kSourceApp:
+                    ok = readOptionalString(field.key, value, sourceApp);
+                    break;
+                case kCustomName:
+                    ok = readOptionalString(field.key, value, customName);
+                    break;
+                case kOverflowPath:
+                    ok = readOptionalString(field.key, value, overflowPath);
+                    break;
+                case kIsPinned:
+                    ok = readBool(field.key, value, isPinned);
+                    break;
+                case kIsOverflow:
+                    ok = readBool(field.key, value, isOverflow);
+                    break;
+                case kHasEmoji:
+                    ok = readBool(field.key, value, hasEmoji);
+                    break;
+                case kUseCount:
+                    ok = readInteger(field.key, value, useCount);
+                    break;
                 case kOverflowByteCount: {
                     std::int64_t count = 0;
                     ok = readInteger(field.key, value, count);
                     overflowByteCount = count;
                     break;
                 }
-                case kUnknown: break;
+                case kUnknown:
+                    break;
             }
             if (!ok) return false;
         }
@@ -302,10 +340,13 @@ public:
         if (!clipType) return fail("unknown type " + quotedForMessage(type));
         TimePoint created;
         switch (readDate(createdAt, created)) {
-            case DateProblem::none: break;
+            case DateProblem::none:
+                break;
             case DateProblem::notTheForm:
-                return fail("\"createdAt\" is not a UTC date with whole seconds like "
-                            "2024-05-01T09:30:00Z: " + quotedForMessage(createdAt));
+                return fail(
+                    "\"createdAt\" is not a UTC date with whole seconds like "
+                    "2024-05-01T09:30:00Z: " +
+                    quotedForMessage(createdAt));
             case DateProblem::notACalendarDate:
                 return fail("\"createdAt\" is not a real date and time: " +
                             quotedForMessage(createdAt));
@@ -379,8 +420,8 @@ private:
             return true;
         }
         if (value.type() == simdjson::dom::element_type::UINT64)
-            return fail(quotedForMessage(key) + " is too large: " +
-                        std::to_string(value.get_uint64().value_unsafe()));
+            return fail(quotedForMessage(key) +
+                        " is too large: " + std::to_string(value.get_uint64().value_unsafe()));
         return wrongType(key, value, "an integer");
     }
 

@@ -47,21 +47,21 @@ TEST_P(JsonStringEscaping, WritesTheLiteralAndParsesBackToTheText) {
 
 INSTANTIATE_TEST_SUITE_P(
     JsonRules, JsonStringEscaping,
-    testing::Values(
-        EscapeCase{"empty", "", R"("")"},
-        EscapeCase{"plain", "hello, world", R"("hello, world")"},
-        EscapeCase{"quoteAndBackslash", R"(say "hi" \o/)", R"("say \"hi\" \\o/")"},
-        EscapeCase{"slashWrittenPlain", "a/b", R"("a/b")"},
-        EscapeCase{"namedControls", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
-        EscapeCase{"otherControls", std::string("\x00\x01\x1f", 3), R"("\u0000\u0001\u001f")"},
-        EscapeCase{"deleteIsNotAControl", "\x7f", "\"\x7f\""},
-        EscapeCase{"nonAsciiAsIs", "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80",
-                   "\"caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80\""},
-        EscapeCase{"lineSeparatorAsIs", "\xE2\x80\xA8", "\"\xE2\x80\xA8\""},
-        // Long enough to run through the eight-bytes-at-a-time path, with escapes at every
-        // offset of a word.
-        EscapeCase{"escapesInsideLongRuns", "0123456\"89abcdef\\hijklmn\nABCDEFGH",
-                   R"("0123456\"89abcdef\\hijklmn\nABCDEFGH")"}),
+    testing::Values(EscapeCase{"empty", "", R"("")"},
+                    EscapeCase{"plain", "hello, world", R"("hello, world")"},
+                    EscapeCase{"quoteAndBackslash", R"(say "hi" \o/)", R"("say \"hi\" \\o/")"},
+                    EscapeCase{"slashWrittenPlain", "a/b", R"("a/b")"},
+                    EscapeCase{"namedControls", "\b\f\n\r\t", R"("\b\f\n\r\t")"},
+                    EscapeCase{"otherControls", std::string("\x00\x01\x1f", 3),
+                               R"("\u0000\u0001\u001f")"},
+                    EscapeCase{"deleteIsNotAControl", "\x7f", "\"\x7f\""},
+                    EscapeCase{"nonAsciiAsIs", "caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80",
+                               "\"caf\xC3\xA9 \xE6\x97\xA5 \xF0\x9F\x98\x80\""},
+                    EscapeCase{"lineSeparatorAsIs", "\xE2\x80\xA8", "\"\xE2\x80\xA8\""},
+                    // Long enough to run through the eight-bytes-at-a-time path, with escapes at
+                    // every offset of a word.
+                    EscapeCase{"escapesInsideLongRuns", "0123456\"89abcdef\\hijklmn\nABCDEFGH",
+                               R"("0123456\"89abcdef\\hijklmn\nABCDEFGH")"}),
     CaseName{});
 
 struct InvalidUtf8Case {
@@ -80,19 +80,22 @@ TEST_P(JsonStringInvalidUtf8, ReplacesEachMaximalIllFormedPartAndStillParses) {
 #define FFFD "\xEF\xBF\xBD"
 INSTANTIATE_TEST_SUITE_P(
     Replacement, JsonStringInvalidUtf8,
-    testing::Values(
-        InvalidUtf8Case{"loneContinuation", "a\x80z", "a" FFFD "z"},
-        InvalidUtf8Case{"invalidLeadBytes", "\xC0\xC1\xF5\xFF", FFFD FFFD FFFD FFFD},
-        InvalidUtf8Case{"overlongTwoByte", "\xC0\xAF", FFFD FFFD},
-        InvalidUtf8Case{"overlongThreeByte", "\xE0\x80\xAF", FFFD FFFD FFFD},
-        InvalidUtf8Case{"surrogate", "\xED\xA0\x80", FFFD FFFD FFFD},
-        InvalidUtf8Case{"beyondUnicode", "\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},
-        InvalidUtf8Case{"truncatedAtEnd", "ok\xE6\x97", "ok" FFFD},
-        InvalidUtf8Case{"truncatedFourByteThenAscii", "\xF0\x9F\x98" "x", FFFD "x"},
-        InvalidUtf8Case{"truncatedThenValid", "\xE6\x97\xE6\x97\xA5", FFFD "\xE6\x97\xA5"},
-        InvalidUtf8Case{"invalidThenQuote", "\xFF\"", FFFD "\""},
-        InvalidUtf8Case{"insideLongAsciiRun", "abcdefghijklmnop\x80qrstuvwxyz",
-                        "abcdefghijklmnop" FFFD "qrstuvwxyz"}),
+    testing::Values(InvalidUtf8Case{"loneContinuation", "a\x80z", "a" FFFD "z"},
+                    InvalidUtf8Case{"invalidLeadBytes", "\xC0\xC1\xF5\xFF", FFFD FFFD FFFD FFFD},
+                    InvalidUtf8Case{"overlongTwoByte", "\xC0\xAF", FFFD FFFD},
+                    InvalidUtf8Case{"overlongThreeByte", "\xE0\x80\xAF", FFFD FFFD FFFD},
+                    InvalidUtf8Case{"surrogate", "\xED\xA0\x80", FFFD FFFD FFFD},
+                    InvalidUtf8Case{"beyondUnicode", "\xF4\x90\x80\x80", FFFD FFFD FFFD FFFD},
+                    InvalidUtf8Case{"truncatedAtEnd", "ok\xE6\x97", "ok" FFFD},
+                    InvalidUtf8Case{"truncatedFourByteThenAscii",
+                                    "\xF0\x9F\x98"
+                                    "x",
+                                    FFFD "x"},
+                    InvalidUtf8Case{"truncatedThenValid", "\xE6\x97\xE6\x97\xA5",
+                                    FFFD "\xE6\x97\xA5"},
+                    InvalidUtf8Case{"invalidThenQuote", "\xFF\"", FFFD "\""},
+                    InvalidUtf8Case{"insideLongAsciiRun", "abcdefghijklmnop\x80qrstuvwxyz",
+                                    "abcdefghijklmnop" FFFD "qrstuvwxyz"}),
     CaseName{});
 #undef FFFD
 
