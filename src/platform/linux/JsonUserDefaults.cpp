@@ -209,6 +209,7 @@ std::optional<ValueMap> decodeObject(std::string_view text, std::string& error) 
     od::document document;
     const auto fail = [&](error_code e) {
         error = simdjson::error_message(e);
+        if (!error.empty() && error.back() == '.') error.pop_back();  // it goes inside a sentence
         return std::nullopt;
     };
     if (auto e = parser.iterate(padded).get(document)) return fail(e);
