@@ -149,6 +149,8 @@ std::vector<ClassifyCase> classifyCases() {
     };
 }
 
+void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.name; }
+
 class ClassifyClipText : public testing::TestWithParam<ClassifyCase> {};
 
 TEST_P(ClassifyClipText, GivesTheExpectedType) {
