@@ -8,9 +8,10 @@
 
 namespace kelvaro {
 
-// The history commands (add, list, show, pin, rename, delete, clear, export, import); args start
-// after the command's name. Returns nullopt-like kExitUsage for a name that is not one of them.
+// The history commands: add, list, show, pin, rename, delete, clear, export, import. Each opens
+// the store exactly as the application does at start. args start after the command's name.
 bool isHistoryCommand(std::string_view name);
-int runHistoryCommand(std::string_view name, std::span<const std::string> args, CommandContext& context);
+int runHistoryCommand(std::string_view name, std::span<const std::string> args,
+                      CommandContext& context);
 
 }  // namespace kelvaro

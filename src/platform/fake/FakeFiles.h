@@ -43,7 +43,7 @@ public:
 private:
     std::filesystem::path m_appSupport = "/home/user/.local/share";
     std::map<std::string, std::string> m_files;
-    std::set<std::string> m_dirs{"/"};
+    std::set<std::string> m_dirs{"/", "/tmp"};  // the temporary folder always exists
     std::vector<std::string> m_log;
     PathPredicate m_failWrite, m_failRead, m_failRemove, m_failMove;
     int m_writeCount = 0;
