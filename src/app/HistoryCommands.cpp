@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 #include "store/ClipStore.h"
 #include "store/HistoryCodec.h"
+#include "store/TextPrefix.h"
 
 namespace kelvaro {
 
@@ -69,16 +70,18 @@ std::variant<const ClipItem*, CommandError> resolveClip(const ClipStore& store, 
     return failure("no clip with id " + id->toString());
 }
 
-// The row title on one line: the title up to its first line break.
+// The row title as one line of a listing: white space at its ends dropped, cut at its first line
+// break and after about a hundred bytes (never inside a character), "…" marking a cut.
 std::string oneLineTitle(const ClipItem& clip) {
-    std::string title = clipRowTitle(clip);
-    if (const auto lineEnd = title.find_first_of("\r\n"); lineEnd != std::string::npos) {
-        title.resize(lineEnd);
-        title += "…";
-    }
-    for (char& c : title)
-        if (c == '\t') c = ' ';
-    return title;
+    constexpr std::size_t kTitleBytes = 100;
+    const std::string title = clipRowTitle(clip);
+    const std::string_view trimmed = trimWhitespaceAndNewlines(title);
+    const std::string_view firstLine = trimmed.substr(0, trimmed.find_first_of("\r\n"));
+    std::string line = textPrefix(firstLine, 1, kTitleBytes);
+    if (line.size() < trimmed.size()) line += "…";
+    for (char& c : line)
+        if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+    return line;
 }
 
 std::size_t positionOf(const ClipStore& store, const ClipItem* clip) {

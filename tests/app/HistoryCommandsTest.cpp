@@ -63,6 +63,17 @@ TEST_F(HistoryCommandsTest, AddPrintsTheIdAndListShowsPositionTitleTypeAndAge) {
                                }));
 }
 
+TEST_F(HistoryCommandsTest, ListingTitlesKeepToOneLine) {
+    add("  first line\nsecond line");
+    add(std::string(300, 'x'));
+    add("just one line\n");
+    const auto listed = lines(run({"list"}).out);
+    ASSERT_EQ(listed.size(), 3u);
+    EXPECT_EQ(listed[0], "1\tjust one line\tplainText\tjust now");
+    EXPECT_EQ(listed[1], "2\t" + std::string(100, 'x') + "…\tplainText\tjust now");
+    EXPECT_EQ(listed[2], "3\tfirst line…\tplainText\tjust now");
+}
+
 TEST_F(HistoryCommandsTest, ARepeatedCopyIsDroppedSilentlyAndBlankCopiesAreNotRecorded) {
     add("same");
     EXPECT_EQ(add("same"), "");
