@@ -1,1 +1,217 @@
 // Benchmarks of the history store: saving, loading, filtering, trimming.
+
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/fake/FakeFiles.h"
+#include "platform/fake/FakeScheduler.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "platform/linux/LinuxFiles.h"
+#include "settings/Settings.h"
+#include "store/ClipStore.h"
+#include "store/HistoryCodec.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr std::array<std::string_view, 24> kWords = {
+    "the",    "Quick", "brown",  "fox",    "jumps",   "over",   "lazy",    "dog",
+    "return", "value", "Config", "server", "request", "Kelvin", "history", "panel",
+    "café",   "naïve", "Straße", "build",  "release", "notes",  "Meeting", "tomorrow",
+};
+
+// About `bytes` of prose-like text, different for every seed.
+std::string sampleText(std::mt19937_64& random, std::size_t bytes) {
+    std::string text;
+    text.reserve(bytes + 16);
+    while (text.size() < bytes) {
+        text += kWords[random() % kWords.size()];
+        text += random() % 12 == 0 ? '\n' : ' ';
+    }
+    return text;
+}
+
+// `count` distinct clips of about `bytes` each, newest first, a few of them pinned.
+std::vector<ClipItem> sampleClips(std::size_t count, std::size_t bytes) {
+    std::mt19937_64 random(20240501);
+    std::vector<ClipItem> clips(count);
+    const TimePoint newest = timeFromUnixSeconds(FakeScheduler::kDefaultStartUnixSeconds);
+    for (std::size_t i = 0; i < count; ++i) {
+        ClipItem& clip = clips[i];
+        clip.text = std::to_string(i) + " " + sampleText(random, bytes);
+        if (i % 100 == 0) clip.text += " Invoice";
+        clip.type = i % 7 == 0 ? ClipType::code : ClipType::plainText;
+        if (i % 3 == 0) clip.sourceApp = "Text Editor";
+        clip.createdAt = newest - std::chrono::seconds(30 * static_cast<long>(i));
+        clip.isPinned = i % 50 == 0;
+    }
+    return clips;
+}
+
+// An empty folder under the temporary folder, removed with the object.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "kelvaro-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data())) m_path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        if (!m_path.empty()) std::filesystem::remove_all(m_path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    const std::filesystem::path& path() const { return m_path; }
+
+  private:
+    std::filesystem::path m_path;
+};
+
+// The real file system with the application-support folder inside a temporary folder.
+class ScopedDataHome {
+  public:
+    explicit ScopedDataHome(const std::filesystem::path& dir) {
+        if (const char* old = std::getenv("XDG_DATA_HOME")) m_old = old;
+        ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    }
+    ~ScopedDataHome() {
+        if (m_old) {
+            ::setenv("XDG_DATA_HOME", m_old->c_str(), 1);
+        } else {
+            ::unsetenv("XDG_DATA_HOME");
+        }
+    }
+    ScopedDataHome(const ScopedDataHome&) = delete;
+    ScopedDataHome& operator=(const ScopedDataHome&) = delete;
+
+  private:
+    std::optional<std::string> m_old;
+};
+
+std::filesystem::path historyFileIn(const Files& files) {
+    return files.applicationSupportDirectory() / "com.KEL.Kelvaro" / "clips.json";
+}
+
+// Copying a clip and saving the history it joins: the store re-encodes only the new clip.
+void BM_SaveAfterAdd(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    TempFolder temp;
+    ScopedDataHome home(temp.path());
+    LinuxFiles files;
+    FakeScheduler scheduler;
+    FakeUserDefaults defaults;
+    defaults.set("maxClips", static_cast<std::int64_t>(count));
+    Settings settings(defaults);
+    const std::filesystem::path historyFile = historyFileIn(files);
+    files.createDirectories(historyFile.parent_path());
+    files.writeAtomically(historyFile,
+                          encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
+    ClipStore store(scheduler, files, settings);
+    if (store.clips().size() != count) {
+        state.SkipWithError("the history did not load");
+        return;
+    }
+    store.saveHistory();  // every clip's encoding is cached from here on
+
+    std::mt19937_64 random(7);
+    const std::string body = sampleText(random, 1000);
+    std::size_t n = 0;
+    for (auto _ : state) {
+        ClipItem clip;
+        clip.text = "new " + std::to_string(n++) + body;
+        clip.createdAt = scheduler.now();
+        store.addClip(std::move(clip));
+    }
+    state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(historyFile));
+}
+BENCHMARK(BM_SaveAfterAdd)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The floor for the above: writing the same bytes atomically to the same place.
+void BM_WriteSameBytes(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    TempFolder temp;
+    ScopedDataHome home(temp.path());
+    LinuxFiles files;
+    const std::filesystem::path historyFile = historyFileIn(files);
+    files.createDirectories(historyFile.parent_path());
+    const std::string bytes = encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact);
+    for (auto _ : state) {
+        if (!files.writeAtomically(historyFile, bytes)) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+    }
+    state.counters["fileBytes"] = static_cast<double>(bytes.size());
+}
+BENCHMARK(BM_WriteSameBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Typing a three-letter query into the panel's search field; one clip in a hundred matches, so
+// nearly every clip is searched to its end.
+void BM_FilteredClips(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    FakeFiles files;
+    FakeScheduler scheduler;
+    FakeUserDefaults defaults;
+    Settings settings(defaults);
+    files.putFile(historyFileIn(files),
+                  encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
+    ClipStore store(scheduler, files, settings);
+    (void)store.filteredClips(FilterTab::all, "x");  // the first search folds every clip once
+
+    std::size_t found = 0;
+    for (auto _ : state) {
+        const auto result = store.filteredClips(FilterTab::all, "INV");
+        found = result.size();
+        benchmark::DoNotOptimize(result.data());
+    }
+    state.counters["found"] = static_cast<double>(found);
+}
+BENCHMARK(BM_FilteredClips)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// Lowering the count limit from the largest the preferences allow to the smallest.
+void BM_TrimFrom9999To50(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    std::vector<ClipItem> clips = sampleClips(count, 100);
+    const std::string overflowDir = "/home/user/.local/share/com.KEL.Kelvaro/overflow/";
+    for (std::size_t i = 0; i < clips.size(); i += 10) {
+        clips[i].isOverflow = true;
+        clips[i].overflowPath = overflowDir + clips[i].id.toString() + ".txt";
+        clips[i].overflowByteCount = 100000;
+    }
+    const std::string history = encodeHistory(clips, JsonWriter::Layout::compact);
+
+    FakeScheduler scheduler;
+    for (auto _ : state) {
+        state.PauseTiming();
+        FakeFiles files;
+        FakeUserDefaults defaults;
+        defaults.set("maxClips", std::int64_t{10000});
+        Settings settings(defaults);
+        files.putFile(historyFileIn(files), history);
+        for (const ClipItem& clip : clips) {
+            if (clip.overflowPath) files.putFile(*clip.overflowPath, "full text");
+        }
+        auto store = std::make_unique<ClipStore>(scheduler, files, settings);
+        state.ResumeTiming();
+
+        store->setMaxClips(50);
+
+        state.PauseTiming();
+        if (store->clips().size() > 50 + count / 50) state.SkipWithError("trimming left too many");
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_TrimFrom9999To50)->Arg(9999)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace kelvaro

@@ -53,15 +53,24 @@ std::int64_t clipByteSize(const ClipItem& clip) {
 
 bool belongsToTab(const ClipItem& clip, FilterTab tab) {
     switch (tab) {
-        case FilterTab::all: return true;
-        case FilterTab::pinned: return clip.isPinned;
-        case FilterTab::text: return clip.type == ClipType::plainText;
-        case FilterTab::url: return clip.type == ClipType::url;
-        case FilterTab::code: return clip.type == ClipType::code;
-        case FilterTab::email: return clip.type == ClipType::email;
-        case FilterTab::files: return clip.type == ClipType::file;
-        case FilterTab::emoji: return clip.hasEmoji;
-        case FilterTab::large: return clip.isOverflow;
+        case FilterTab::all:
+            return true;
+        case FilterTab::pinned:
+            return clip.isPinned;
+        case FilterTab::text:
+            return clip.type == ClipType::plainText;
+        case FilterTab::url:
+            return clip.type == ClipType::url;
+        case FilterTab::code:
+            return clip.type == ClipType::code;
+        case FilterTab::email:
+            return clip.type == ClipType::email;
+        case FilterTab::files:
+            return clip.type == ClipType::file;
+        case FilterTab::emoji:
+            return clip.hasEmoji;
+        case FilterTab::large:
+            return clip.isOverflow;
     }
     return false;
 }
@@ -89,7 +98,9 @@ ClipStore::~ClipStore() = default;
 
 // ---- History operations -------------------------------------------------------------------
 
-const std::vector<ClipItem>& ClipStore::clips() const { return m_clips; }
+const std::vector<ClipItem>& ClipStore::clips() const {
+    return m_clips;
+}
 
 const ClipItem* ClipStore::findClip(const Uuid& id) const {
     const auto it = std::find_if(m_clips.begin(), m_clips.end(),
@@ -114,8 +125,8 @@ AddClipResult ClipStore::addClip(ClipItem clip) {
     }
 
     // Only the newest unpinned clip counts as a repeat: pinned clips stay wherever they stand.
-    const auto newestUnpinned = std::find_if(m_clips.begin(), m_clips.end(),
-                                             [](const ClipItem& c) { return !c.isPinned; });
+    const auto newestUnpinned =
+        std::find_if(m_clips.begin(), m_clips.end(), [](const ClipItem& c) { return !c.isPinned; });
     if (newestUnpinned != m_clips.end() && newestUnpinned->text == clip.text) {
         return AddClipResult::duplicate;
     }
@@ -246,9 +257,15 @@ void ClipStore::removeFlagged(const std::vector<char>& flags) {
 
 // ---- Panel state ----------------------------------------------------------------------------
 
-std::optional<Uuid> ClipStore::lastUsedID() const { return m_lastUsedID; }
-std::optional<TimePoint> ClipStore::lastUsedTimestamp() const { return m_lastUsedTimestamp; }
-std::optional<Uuid> ClipStore::selectedClipID() const { return m_selectedClipID; }
+std::optional<Uuid> ClipStore::lastUsedID() const {
+    return m_lastUsedID;
+}
+std::optional<TimePoint> ClipStore::lastUsedTimestamp() const {
+    return m_lastUsedTimestamp;
+}
+std::optional<Uuid> ClipStore::selectedClipID() const {
+    return m_selectedClipID;
+}
 
 void ClipStore::setSelectedClipID(std::optional<Uuid> id) {
     if (m_selectedClipID == id) return;
@@ -256,9 +273,15 @@ void ClipStore::setSelectedClipID(std::optional<Uuid> id) {
     changed.emit(StoreProperty::selectedClipID);
 }
 
-double ClipStore::selectedRowMidY() const { return m_selectedRowMidY; }
-void ClipStore::setSelectedRowMidY(double y) { m_selectedRowMidY = y; }
-std::int64_t ClipStore::panelOpenCount() const { return m_panelOpenCount; }
+double ClipStore::selectedRowMidY() const {
+    return m_selectedRowMidY;
+}
+void ClipStore::setSelectedRowMidY(double y) {
+    m_selectedRowMidY = y;
+}
+std::int64_t ClipStore::panelOpenCount() const {
+    return m_panelOpenCount;
+}
 
 void ClipStore::raisePanelOpenCount() {
     ++m_panelOpenCount;
@@ -267,8 +290,12 @@ void ClipStore::raisePanelOpenCount() {
 
 // ---- History file and overflow storage -------------------------------------------------------
 
-const std::filesystem::path& ClipStore::fileURL() const { return m_fileURL; }
-const std::filesystem::path& ClipStore::overflowDir() const { return m_overflowDir; }
+const std::filesystem::path& ClipStore::fileURL() const {
+    return m_fileURL;
+}
+const std::filesystem::path& ClipStore::overflowDir() const {
+    return m_overflowDir;
+}
 
 void ClipStore::locateFolders() {
     const std::filesystem::path base = m_files.applicationSupportDirectory();
@@ -387,10 +414,18 @@ void ClipStore::deleteOverflowFile(const ClipItem& clip) {
 
 // ---- Limits ---------------------------------------------------------------------------------
 
-std::int64_t ClipStore::maxClips() const { return m_maxClips; }
-std::int64_t ClipStore::maxClipSizeKB() const { return m_maxClipSizeKB; }
-std::int64_t ClipStore::maxTotalSizeMB() const { return m_maxTotalSizeMB; }
-std::int64_t ClipStore::totalByteSize() const { return m_totalByteSize; }
+std::int64_t ClipStore::maxClips() const {
+    return m_maxClips;
+}
+std::int64_t ClipStore::maxClipSizeKB() const {
+    return m_maxClipSizeKB;
+}
+std::int64_t ClipStore::maxTotalSizeMB() const {
+    return m_maxTotalSizeMB;
+}
+std::int64_t ClipStore::totalByteSize() const {
+    return m_totalByteSize;
+}
 
 void ClipStore::setMaxClips(std::int64_t value) {
     const bool moved = m_maxClips != value;
@@ -485,7 +520,9 @@ std::vector<const ClipItem*> ClipStore::filteredClips(FilterTab tab, std::string
     return result;
 }
 
-const std::string& ClipStore::panelSearch() const { return m_panelSearch; }
+const std::string& ClipStore::panelSearch() const {
+    return m_panelSearch;
+}
 
 void ClipStore::setPanelSearch(std::string query) {
     if (m_panelSearch == query) return;
@@ -493,9 +530,15 @@ void ClipStore::setPanelSearch(std::string query) {
     changed.emit(StoreProperty::panelSearch);
 }
 
-FilterTab ClipStore::panelFilterTab() const { return m_panelFilterTab; }
-std::optional<FilterTab> ClipStore::tabDisplayed() const { return m_tabDisplayed; }
-bool ClipStore::isTabSwitching() const { return m_isTabSwitching; }
+FilterTab ClipStore::panelFilterTab() const {
+    return m_panelFilterTab;
+}
+std::optional<FilterTab> ClipStore::tabDisplayed() const {
+    return m_tabDisplayed;
+}
+bool ClipStore::isTabSwitching() const {
+    return m_isTabSwitching;
+}
 
 void ClipStore::setTabDisplayed(std::optional<FilterTab> tab) {
     if (m_tabDisplayed == tab) return;
@@ -548,8 +591,11 @@ void ClipStore::cycleTab(TabDirection direction) {
 
 std::optional<std::filesystem::path> ClipStore::exportHistory() {
     const std::string bytes = encodeHistory(m_clips, JsonWriter::Layout::pretty);
+    const std::filesystem::path folder = m_files.temporaryDirectory();
+    // $TMPDIR may name a folder nobody has created yet.
+    (void)m_files.createDirectories(folder);
     const std::filesystem::path location =
-        m_files.temporaryDirectory() /
+        folder /
         ("Kelvaro_export_" + std::to_string(wholeUnixSeconds(m_scheduler.now())) + ".json");
     // The location is handed back even when the write fails: the step that copies it to the
     // user's chosen place then finds no file.
@@ -586,7 +632,9 @@ ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
 
 // Stable: clips of equal time keep their order, so existing clips stay ahead of imported ones.
 void ClipStore::sortNewestFirst() {
-    const auto newer = [](const ClipItem& a, const ClipItem& b) { return a.createdAt > b.createdAt; };
+    const auto newer = [](const ClipItem& a, const ClipItem& b) {
+        return a.createdAt > b.createdAt;
+    };
     if (std::is_sorted(m_clips.begin(), m_clips.end(), newer)) return;
     std::vector<std::size_t> order(m_clips.size());
     std::iota(order.begin(), order.end(), std::size_t{0});

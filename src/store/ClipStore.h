@@ -41,8 +41,8 @@ enum class AddClipResult {
 };
 
 struct ImportResult {
-    std::string error;        // empty when the file was read and decoded
-    std::size_t added = 0;    // clips merged in (before trimming)
+    std::string error;      // empty when the file was read and decoded
+    std::size_t added = 0;  // clips merged in (before trimming)
     bool ok() const { return error.empty(); }
 };
 
@@ -50,7 +50,7 @@ struct ImportResult {
 // limits. Everything runs on the main thread. Operations given an id that no clip has do
 // nothing, not even a save. The history file is rewritten after every change.
 class ClipStore {
-public:
+  public:
     // Reads the limits (migrating the older clip-size key), locates and creates the data folders,
     // and loads the history file.
     ClipStore(Scheduler& scheduler, Files& files, Settings& settings);
@@ -92,13 +92,13 @@ public:
 
     // Limits.
     std::int64_t maxClips() const;
-    void setMaxClips(std::int64_t value);           // writes through, trims, saves
+    void setMaxClips(std::int64_t value);  // writes through, trims, saves
     std::int64_t maxClipSizeKB() const;
-    void setMaxClipSizeKB(std::int64_t value);      // writes through only
+    void setMaxClipSizeKB(std::int64_t value);  // writes through only
     std::int64_t maxTotalSizeMB() const;
-    void setMaxTotalSizeMB(std::int64_t value);     // writes through, trims, saves
+    void setMaxTotalSizeMB(std::int64_t value);  // writes through, trims, saves
     std::int64_t totalByteSize() const;
-    void enforceLimits();                           // trims, does not save
+    void enforceLimits();  // trims, does not save
 
     // Filter tabs and search.
     // The clips of the tab in force matching the search, in history order. The pointers stay
@@ -123,7 +123,7 @@ public:
 
     Signal<StoreProperty> changed;
 
-private:
+  private:
     // Work kept per clip, parallel to m_clips, and dropped whenever its clip changes: a save then
     // encodes only the clips that changed, and a search folds only the texts it has not seen.
     struct ClipCache {

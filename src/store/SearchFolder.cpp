@@ -1,6 +1,5 @@
 #include "store/SearchFolder.h"
 
-#include <string.h>  // memmem
 #include <unicode/bytestream.h>
 #include <unicode/casemap.h>
 #include <unicode/locid.h>
@@ -10,6 +9,11 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelvaro {
 
@@ -86,16 +90,51 @@ bool continuesCharacter(std::string_view text, std::size_t at) {
 
 }  // namespace
 
+namespace {
+
+// The first position at or after `from` where `needle` (two bytes or more) starts, or npos.
+// Sixteen candidate positions at a time: those whose first and last bytes both match are
+// checked in full. The panel searches every clip on each keystroke, and a short query makes
+// byte-by-byte searches crawl.
+std::size_t findBytes(std::string_view haystack, std::string_view needle, std::size_t from) {
+    const std::size_t n = needle.size();
+    if (haystack.size() < n || from > haystack.size() - n) return std::string_view::npos;
+    const std::size_t lastStart = haystack.size() - n;
+    const char* h = haystack.data();
+    std::size_t i = from;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const __m128i last = _mm_set1_epi8(needle.back());
+    for (; i + 15 <= lastStart; i += 16) {
+        const __m128i firsts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i));
+        const __m128i lasts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(firsts, first), _mm_cmpeq_epi8(lasts, last))));
+        while (mask != 0) {
+            const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+            if (std::memcmp(h + i + bit + 1, needle.data() + 1, n - 2) == 0) return i + bit;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (h[i] == needle.front() && std::memcmp(h + i, needle.data(), n) == 0) return i;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t findIn(std::string_view haystack, std::string_view needle, std::size_t from) {
+    if (needle.size() == 1) return haystack.find(needle.front(), from);
+    return findBytes(haystack, needle, from);
+}
+
+}  // namespace
+
 bool containsFolded(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return true;
-    std::size_t from = 0;
-    while (from + needle.size() <= haystack.size()) {
-        const void* hit =
-            memmem(haystack.data() + from, haystack.size() - from, needle.data(), needle.size());
-        if (!hit) return false;
-        const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - haystack.data());
+    for (std::size_t at = findIn(haystack, needle, 0); at != std::string_view::npos;
+         at = findIn(haystack, needle, at + 1)) {
         if (!continuesCharacter(haystack, at + needle.size())) return true;
-        from = at + 1;
     }
     return false;
 }

@@ -10,7 +10,7 @@ namespace kelvaro {
 // same, and case-folded, so that letter case does not matter while accents still do. Turkish
 // and Azerbaijani fold the dotted and dotless i by their own rules.
 class SearchFolder {
-public:
+  public:
     explicit SearchFolder(bool turkic = false) : m_turkic(turkic) {}
     // Turkic rules when the user's locale (ICU's default, from LANG and LC_ALL) is Turkish or
     // Azerbaijani.
@@ -19,7 +19,7 @@ public:
     bool turkic() const { return m_turkic; }
     std::string fold(std::string_view text) const;
 
-private:
+  private:
     bool m_turkic;
 };
 

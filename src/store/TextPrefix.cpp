@@ -43,12 +43,11 @@ std::size_t nextCodePointEnd(std::string_view text, std::size_t start) {
 
 std::string textPrefix(std::string_view text, int lineBound, std::size_t byteBound) {
     const int maxLines = std::max(lineBound, 1);
-    const std::size_t window =
-        std::min({text.size(),
-                  byteBound > std::numeric_limits<std::size_t>::max() - kLookahead
-                      ? text.size()
-                      : byteBound + kLookahead,
-                  static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())});
+    const std::size_t window = std::min(
+        {text.size(),
+         byteBound > std::numeric_limits<std::size_t>::max() - kLookahead ? text.size()
+                                                                          : byteBound + kLookahead,
+         static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())});
     const std::string_view walked = text.substr(0, window);
 
     icu::BreakIterator* it = characterIterator();

@@ -183,12 +183,12 @@ TEST_F(ClipStoreTest, ChangesAreAnnouncedByProperty) {
     s.setMaxClips(10);
     s.setMaxClipSizeKB(10);
     s.setMaxTotalSizeMB(10);
-    EXPECT_THAT(recorded(),
-                ElementsAre(StoreProperty::clips, StoreProperty::clips, StoreProperty::lastUsedID,
-                            StoreProperty::clips, StoreProperty::panelSearch,
-                            StoreProperty::selectedClipID, StoreProperty::panelOpenCount,
-                            StoreProperty::maxClips, StoreProperty::maxClipSizeKB,
-                            StoreProperty::maxTotalSizeMB));
+    EXPECT_THAT(
+        recorded(),
+        ElementsAre(StoreProperty::clips, StoreProperty::clips, StoreProperty::lastUsedID,
+                    StoreProperty::clips, StoreProperty::panelSearch, StoreProperty::selectedClipID,
+                    StoreProperty::panelOpenCount, StoreProperty::maxClips,
+                    StoreProperty::maxClipSizeKB, StoreProperty::maxTotalSizeMB));
     EXPECT_EQ(s.panelOpenCount(), 1);
 }
 
@@ -344,7 +344,8 @@ TEST_F(ClipStoreTest, AHistoryWithAnUnknownTypeStartsEmpty) {
     EXPECT_THAT(open().clips(), IsEmpty());
 }
 
-// ---- Overflow storage ----------------------------------------------------------------------------
+// ---- Overflow storage
+// ----------------------------------------------------------------------------
 
 TEST_F(ClipStoreTest, ATextOverTheClipSizeLimitGoesToAnOverflowFile) {
     ClipStore& s = open();
@@ -403,8 +404,8 @@ TEST_F(ClipStoreTest, AFailedOverflowWriteDropsTheClipWithOneLogLine) {
     EXPECT_EQ(files.writeCount(), writes);
     ASSERT_EQ(files.logLines().size(), 1u);
     EXPECT_EQ(files.logLines()[0], "Kelvaro: overflow write failed for clip " + big.id.toString() +
-                                       ": " + std::string(kOverflowDir) + "/" +
-                                       big.id.toString() + ".txt: Permission denied");
+                                       ": " + std::string(kOverflowDir) + "/" + big.id.toString() +
+                                       ".txt: Permission denied");
 }
 
 TEST_F(ClipStoreTest, AMissingOverflowFileGivesTheShortenedText) {

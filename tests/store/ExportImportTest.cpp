@@ -11,7 +11,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 class ExportImportTest : public StoreFixture {
-protected:
+  protected:
     static constexpr const char* kImportPath = "/home/user/Downloads/history.json";
 
     // A clip of another machine, created `secondsAgo` before now.
@@ -125,10 +125,11 @@ TEST_F(ExportImportTest, ImportingTrimsToTheLimitsAndDeletesOnlyThisMachinesFile
 
 TEST_F(ExportImportTest, AFileThatCannotBeUsedChangesNothing) {
     ClipItem good = foreign("good", 10);
-    std::string badType = encodeHistory(std::vector<ClipItem>{good, foreign("image", 5)},
-                                        JsonWriter::Layout::pretty);
+    std::string badType =
+        encodeHistory(std::vector<ClipItem>{good, foreign("image", 5)}, JsonWriter::Layout::pretty);
     badType.replace(badType.rfind("plainText"), 9, "image");
-    std::string fractional = encodeHistory(std::vector<ClipItem>{good}, JsonWriter::Layout::compact);
+    std::string fractional =
+        encodeHistory(std::vector<ClipItem>{good}, JsonWriter::Layout::compact);
     fractional.replace(fractional.find("Z\""), 2, ".5Z\"");
 
     const std::vector<std::pair<std::string, std::optional<std::string>>> candidates{

@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class FilterTest : public StoreFixture {
-protected:
+  protected:
     // Seeds a history (newest first) and opens the store on it.
     ClipStore& openWith(std::vector<ClipItem> clips) {
         seedHistory(clips);
@@ -69,22 +69,26 @@ TEST_F(FilterTest, SearchLooksAtTextThenSourceAppThenCustomName) {
     named.customName = "Quarterly Report";
     openWith({fromApp, named, item("a b"), item("Notes about textedit"), item("ab")});
 
-    EXPECT_THAT(found(FilterTab::all, "TEXTEDIT"), ElementsAre("nothing here", "Notes about textedit"));
+    EXPECT_THAT(found(FilterTab::all, "TEXTEDIT"),
+                ElementsAre("nothing here", "Notes about textedit"));
     EXPECT_THAT(found(FilterTab::all, "quarterly report"), ElementsAre("also nothing"));
-    EXPECT_THAT(found(FilterTab::all, " "), ElementsAre("nothing here", "also nothing", "a b",
-                                                        "Notes about textedit"));
+    EXPECT_THAT(found(FilterTab::all, " "),
+                ElementsAre("nothing here", "also nothing", "a b", "Notes about textedit"));
     EXPECT_THAT(found(FilterTab::all, "zzz"), IsEmpty());
 }
 
 TEST_F(FilterTest, AccentsMatterButCaseAndSpellingDoNot) {
-    const std::string composed = "Caf\xC3\xA9 au lait";      // é as one code point
-    const std::string decomposed = "CAFE\xCC\x81 noir";      // E + combining acute
-    openWith({item(composed), item(decomposed), item("cafe creme"), item("Stra\xC3\x9F" "e")});
+    const std::string composed = "Caf\xC3\xA9 au lait";  // é as one code point
+    const std::string decomposed = "CAFE\xCC\x81 noir";  // E + combining acute
+    openWith({item(composed), item(decomposed), item("cafe creme"),
+              item("Stra\xC3\x9F"
+                   "e")});
 
     EXPECT_THAT(found(FilterTab::all, "caf\xC3\xA9"), ElementsAre(composed, decomposed));
     EXPECT_THAT(found(FilterTab::all, "cafe\xCC\x81"), ElementsAre(composed, decomposed));
     EXPECT_THAT(found(FilterTab::all, "cafe"), ElementsAre("cafe creme"));
-    EXPECT_THAT(found(FilterTab::all, "STRASSE"), ElementsAre("Stra\xC3\x9F" "e"));
+    EXPECT_THAT(found(FilterTab::all, "STRASSE"), ElementsAre("Stra\xC3\x9F"
+                                                              "e"));
 }
 
 TEST_F(FilterTest, TheTabAndTheQueryCombineInHistoryOrder) {
@@ -117,8 +121,8 @@ TEST(SearchFolderTest, TurkicFoldingKeepsTheDottedAndDotlessIApart) {
     const SearchFolder other(false);
     const std::string dotlessI = "\xC4\xB1";
     EXPECT_EQ(turkish.fold("I"), dotlessI);
-    EXPECT_EQ(turkish.fold("\xC4\xB0"), "i");         // İ
-    EXPECT_EQ(turkish.fold("I\xCC\x87"), "i");        // I + combining dot above
+    EXPECT_EQ(turkish.fold("\xC4\xB0"), "i");   // İ
+    EXPECT_EQ(turkish.fold("I\xCC\x87"), "i");  // I + combining dot above
     EXPECT_EQ(other.fold("I"), "i");
     EXPECT_TRUE(containsFolded(turkish.fold("KIRMIZI"), turkish.fold("k" + dotlessI + "rm")));
     EXPECT_FALSE(containsFolded(turkish.fold("KIRMIZI"), turkish.fold("kirm")));
@@ -138,17 +142,38 @@ TEST(SearchFolderTest, TheUsersLocaleChoosesTheTurkicRules) {
 
 TEST(SearchFolderTest, AMatchEndingInsideACharacterDoesNotCount) {
     const SearchFolder folder;
-    const std::string text = folder.fold("aq\xCC\x81 bq");  // q + combining acute has no composed form
+    const std::string text =
+        folder.fold("aq\xCC\x81 bq");  // q + combining acute has no composed form
     EXPECT_TRUE(containsFolded(text, "q\xCC\x81"));
-    EXPECT_TRUE(containsFolded(text, "q"));     // the second q stands alone
+    EXPECT_TRUE(containsFolded(text, "q"));  // the second q stands alone
     EXPECT_FALSE(containsFolded(folder.fold("aq\xCC\x81"), "q"));
     EXPECT_TRUE(containsFolded(text, ""));
+}
+
+TEST(SearchFolderTest, ContainmentAgreesWithAPlainSearch) {
+    // Every haystack of up to 40 letters a and b against every needle of up to 4, so that
+    // matches fall at every offset of the sixteen-byte blocks and in the tail after them.
+    std::uint32_t state = 12345;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        for (int round = 0; round < 20; ++round) {
+            std::string haystack;
+            for (std::size_t i = 0; i < length; ++i) {
+                state = state * 1103515245u + 12345u;
+                haystack += (state >> 16) % 3 == 0 ? 'b' : 'a';
+            }
+            for (const char* needle : {"a", "b", "ab", "ba", "bb", "aab", "bab", "abba", "bbbb"}) {
+                EXPECT_EQ(containsFolded(haystack, needle),
+                          haystack.find(needle) != std::string::npos)
+                    << haystack << " / " << needle;
+            }
+        }
+    }
 }
 
 // ---- Switching tabs ----------------------------------------------------------------------------
 
 class TabSwitchTest : public FilterTest {
-protected:
+  protected:
     void SetUp() override {
         openWith({item("x = 1; return x", ClipType::code), item("https://a.example", ClipType::url),
                   item("if (a) { b(); }", ClipType::code), item("words")});

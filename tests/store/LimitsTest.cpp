@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 
 class LimitsTest : public StoreFixture {
-protected:
+  protected:
     // Adds the texts oldest first, so the list reads them in reverse.
     void addAll(std::initializer_list<std::string> oldestFirst) {
         for (const std::string& t : oldestFirst) store->addClip(clip(t));
@@ -154,7 +154,8 @@ TEST_F(LimitsTest, LoweringTheCountRemovesTheOldestAtOnceWithTheirFiles) {
     EXPECT_EQ(files.filesUnder(kOverflowDir).size(), 5u);  // clips 70, 80, ..., 110
     EXPECT_EQ(savedHistory().size(), 50u);
     std::int64_t sum = 0;
-    for (const ClipItem& c : s.clips()) sum += c.isOverflow ? *c.overflowByteCount : std::ssize(c.text);
+    for (const ClipItem& c : s.clips())
+        sum += c.isOverflow ? *c.overflowByteCount : std::ssize(c.text);
     EXPECT_EQ(s.totalByteSize(), sum);
 }
 

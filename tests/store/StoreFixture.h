@@ -18,12 +18,11 @@ namespace kelvaro {
 // A store on the fake platform. The store is created by open(), so a test can prepare the
 // defaults and files first, and reopen it to see what a restart would see.
 class StoreFixture : public ::testing::Test {
-protected:
+  protected:
     static constexpr const char* kDataDir = "/home/user/.local/share/com.KEL.Kelvaro";
-    static constexpr const char* kHistoryPath = "/home/user/.local/share/com.KEL.Kelvaro/clips.json";
+    static constexpr const char* kHistoryPath =
+        "/home/user/.local/share/com.KEL.Kelvaro/clips.json";
     static constexpr const char* kOverflowDir = "/home/user/.local/share/com.KEL.Kelvaro/overflow";
-
-    StoreFixture() { files.createDirectories("/tmp"); }
 
     ClipStore& open() {
         store.reset();
@@ -67,7 +66,8 @@ protected:
     // Starts recording the store's change notifications afresh.
     void recordChanges() {
         m_recorded.clear();
-        m_subscription = store->changed.connect([this](StoreProperty p) { m_recorded.push_back(p); });
+        m_subscription =
+            store->changed.connect([this](StoreProperty p) { m_recorded.push_back(p); });
     }
     const std::vector<StoreProperty>& recorded() const { return m_recorded; }
 
@@ -77,7 +77,7 @@ protected:
     Settings settings{defaults};
     std::unique_ptr<ClipStore> store;
 
-private:
+  private:
     std::vector<StoreProperty> m_recorded;
     Subscription m_subscription;
 };

@@ -21,10 +21,11 @@ std::string repeat(std::string_view piece, int times) {
     return out;
 }
 
-const std::string kGrinning = "\xF0\x9F\x98\x80";          // U+1F600, 4 bytes
-const std::string kAcuteE = "e\xCC\x81";                   // e + U+0301, one character
+const std::string kGrinning = "\xF0\x9F\x98\x80";              // U+1F600, 4 bytes
+const std::string kAcuteE = "e\xCC\x81";                       // e + U+0301, one character
 const std::string kFlag = "\xF0\x9F\x87\xA9\xF0\x9F\x87\xAA";  // two regional indicators
-const std::string kFamily = "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
+const std::string kFamily =
+    "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7";
 const std::string kHangul = "\xE1\x84\x80\xE1\x85\xA1\xE1\x86\xA8";  // L V T jamo, one syllable
 
 TEST(TextPrefixTest, TakesWholeCharactersWithinTheLineAndByteBounds) {
@@ -51,8 +52,8 @@ TEST(TextPrefixTest, TakesWholeCharactersWithinTheLineAndByteBounds) {
         {"a joined emoji sequence is one character", kFamily, 30, 17, ""},
         {"a joined emoji sequence fits", kFamily + "!", 30, 18, kFamily},
         {"a Hangul syllable of jamo is one character", kHangul, 30, 8, ""},
-        {"marks far past the bound still bind", std::string(4095, 'a') + "e" + repeat("\xCC\x81", 100),
-         30, 4096, std::string(4095, 'a')},
+        {"marks far past the bound still bind",
+         std::string(4095, 'a') + "e" + repeat("\xCC\x81", 100), 30, 4096, std::string(4095, 'a')},
         {"no byte bound", "ab\ncd", 30, kUnbounded, "ab\ncd"},
         {"thirty lines of many", repeat("line\n", 100), 30, 4096, repeat("line\n", 30)},
     };
@@ -62,7 +63,9 @@ TEST(TextPrefixTest, TakesWholeCharactersWithinTheLineAndByteBounds) {
 }
 
 TEST(TextPrefixTest, IllFormedBytesNeverBreakTheBounds) {
-    const std::string text = "\xFF\xFE" "ab\xC3";
+    const std::string text =
+        "\xFF\xFE"
+        "ab\xC3";
     for (std::size_t bound = 0; bound <= text.size(); ++bound) {
         const std::string prefix = textPrefix(text, 30, bound);
         EXPECT_LE(prefix.size(), bound);
