@@ -1,5 +1,6 @@
 #include "json/JsonWriter.h"
 
+#include <bit>
 #include <charconv>
 #include <cstring>
 
@@ -10,19 +11,34 @@ namespace {
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
-// Whether any of the eight bytes in `v` is zero. Exact as a yes/no answer (a borrow can only
-// spread upwards from a byte that really is zero).
-constexpr std::uint64_t anyZeroByte(std::uint64_t v) {
-    return (v - kOnes) & ~v & kHighBits;
+// Bit 7 of each byte of the result is set where that byte of `v` is zero. A borrow can only
+// spread upwards from a byte that really is zero, so the lowest set bit is always exact.
+constexpr std::uint64_t zeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; }
+
+// Marks, as zeroBytes does, the bytes that need more than copying: a control character, '"',
+// '\\', or a byte of a multi-byte sequence (checked one by one).
+constexpr std::uint64_t bytesNeedingCare(std::uint64_t v) {
+    const std::uint64_t belowSpace = (v - kOnes * 0x20) & ~v & kHighBits;
+    return (v & kHighBits) | belowSpace | zeroBytes(v ^ (kOnes * '"')) |
+           zeroBytes(v ^ (kOnes * '\\'));
 }
 
-// Whether any of the eight bytes needs more than copying: a control character, '"', '\\', or a
-// byte of a multi-byte sequence (checked one by one).
-inline bool needsCare(std::uint64_t v) {
-    const std::uint64_t belowSpace = (v - kOnes * 0x20) & ~v & kHighBits;
-    const std::uint64_t quote = anyZeroByte(v ^ (kOnes * '"'));
-    const std::uint64_t backslash = anyZeroByte(v ^ (kOnes * '\\'));
-    return ((v & kHighBits) | belowSpace | quote | backslash) != 0;
+constexpr bool needsCare(unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c >= 0x80; }
+
+// The first byte from `p` on that needs more than copying, or `end`. Most text is plain ASCII,
+// so it is skipped eight bytes at a time.
+inline const char* findCare(const char* p, const char* end) {
+    if constexpr (std::endian::native == std::endian::little) {
+        while (end - p >= 8) {
+            std::uint64_t word;
+            std::memcpy(&word, p, 8);
+            if (const std::uint64_t marks = bytesNeedingCare(word))
+                return p + (std::countr_zero(marks) >> 3);
+            p += 8;
+        }
+    }
+    while (p != end && !needsCare(static_cast<unsigned char>(*p))) ++p;
+    return p;
 }
 
 struct Sequence {
@@ -30,11 +46,20 @@ struct Sequence {
     bool valid;          // a whole, well-formed UTF-8 sequence; else a maximal ill-formed subpart
 };
 
-// The UTF-8 sequence starting at the non-ASCII byte s[i]. An ill-formed one covers its maximal
+constexpr bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// The UTF-8 sequence starting at the non-ASCII byte *p. An ill-formed one covers its maximal
 // subpart: the lead byte and every following byte that could still have continued it.
-Sequence utf8Sequence(std::string_view s, std::size_t i) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(s[k]); };
-    const unsigned char lead = byte(i);
+inline Sequence utf8Sequence(const char* p, const char* end) {
+    const auto at = [p](std::size_t k) { return static_cast<unsigned char>(p[k]); };
+    const std::size_t left = static_cast<std::size_t>(end - p);
+    const unsigned char lead = at(0);
+    // The common, well-formed cases first: one test each.
+    if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && isContinuation(at(1))) return {2, true};
+    if (lead >= 0xE1 && lead <= 0xEC && left >= 3 && isContinuation(at(1)) &&
+        isContinuation(at(2)))
+        return {3, true};
+
     std::size_t need;                    // continuation bytes
     unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -51,8 +76,8 @@ Sequence utf8Sequence(std::string_view s, std::size_t i) {
         return {1, false};
     }
     std::size_t k = 1;
-    for (; k <= need && i + k < s.size(); ++k) {
-        const unsigned char c = byte(i + k);
+    for (; k <= need && k < left; ++k) {
+        const unsigned char c = at(k);
         if (c < lo || c > hi) break;
         lo = 0x80;
         hi = 0xBF;
@@ -95,33 +120,28 @@ void appendEscape(std::string& out, unsigned char c) {
 
 void appendJsonString(std::string& out, std::string_view text) {
     out.push_back('"');
-    const char* data = text.data();
-    const std::size_t n = text.size();
-    std::size_t runStart = 0;  // start of the bytes not yet copied
-    std::size_t i = 0;
-    while (i < n) {
-        // Most text is plain ASCII: skip it eight bytes at a time.
-        std::uint64_t word;
-        while (i + 8 <= n && (std::memcpy(&word, data + i, 8), !needsCare(word))) i += 8;
-        if (i >= n) break;
-        const unsigned char c = static_cast<unsigned char>(data[i]);
-        if (c >= 0x80) {
-            const Sequence seq = utf8Sequence(text, i);
-            if (!seq.valid) {
-                out.append(data + runStart, i - runStart);
-                out += "\xEF\xBF\xBD";
-                runStart = i + seq.length;
-            }
-            i += seq.length;
-        } else if (c < 0x20 || c == '"' || c == '\\') {
-            out.append(data + runStart, i - runStart);
-            appendEscape(out, c);
-            runStart = ++i;
-        } else {
-            ++i;
+    const char* const end = text.data() + text.size();
+    const char* run = text.data();  // start of the bytes not yet copied
+    const char* p = run;
+    while ((p = findCare(p, end)) != end) {
+        if (static_cast<unsigned char>(*p) < 0x80) {
+            out.append(run, static_cast<std::size_t>(p - run));
+            appendEscape(out, static_cast<unsigned char>(*p));
+            run = ++p;
+            continue;
         }
+        // Non-ASCII characters tend to come in runs: check them one after the other.
+        do {
+            const Sequence seq = utf8Sequence(p, end);
+            if (!seq.valid) {
+                out.append(run, static_cast<std::size_t>(p - run));
+                out += "\xEF\xBF\xBD";
+                run = p + seq.length;
+            }
+            p += seq.length;
+        } while (p != end && static_cast<unsigned char>(*p) >= 0x80);
     }
-    out.append(data + runStart, n - runStart);
+    out.append(run, static_cast<std::size_t>(end - run));
     out.push_back('"');
 }
 
