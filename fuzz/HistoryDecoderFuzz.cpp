@@ -23,10 +23,10 @@ using kelvaro::JsonWriter;
 
 bool sameFields(const ClipItem& a, const ClipItem& b) {
     return a.id == b.id && a.text == b.text && a.type == b.type && a.sourceApp == b.sourceApp &&
-           a.createdAt == b.createdAt && a.isPinned == b.isPinned &&
-           a.customName == b.customName && a.useCount == b.useCount &&
-           a.isOverflow == b.isOverflow && a.overflowPath == b.overflowPath &&
-           a.overflowByteCount == b.overflowByteCount && a.hasEmoji == b.hasEmoji;
+           a.createdAt == b.createdAt && a.isPinned == b.isPinned && a.customName == b.customName &&
+           a.useCount == b.useCount && a.isOverflow == b.isOverflow &&
+           a.overflowPath == b.overflowPath && a.overflowByteCount == b.overflowByteCount &&
+           a.hasEmoji == b.hasEmoji;
 }
 
 void expectRoundTrip(const HistoryDecodeResult& original, JsonWriter::Layout layout) {

@@ -13,7 +13,9 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
 
 // Bit 7 of each byte of the result is set where that byte of `v` is zero. A borrow can only
 // spread upwards from a byte that really is zero, so the lowest set bit is always exact.
-constexpr std::uint64_t zeroBytes(std::uint64_t v) { return (v - kOnes) & ~v & kHighBits; }
+constexpr std::uint64_t zeroBytes(std::uint64_t v) {
+    return (v - kOnes) & ~v & kHighBits;
+}
 
 // Marks, as zeroBytes does, the bytes that need more than copying: a control character, '"',
 // '\\', or a byte of a multi-byte sequence (checked one by one).
@@ -23,7 +25,9 @@ constexpr std::uint64_t bytesNeedingCare(std::uint64_t v) {
            zeroBytes(v ^ (kOnes * '\\'));
 }
 
-constexpr bool needsCare(unsigned char c) { return c < 0x20 || c == '"' || c == '\\' || c >= 0x80; }
+constexpr bool needsCare(unsigned char c) {
+    return c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
+}
 
 // The first byte from `p` on that needs more than copying, or `end`. Most text is plain ASCII,
 // so it is skipped eight bytes at a time.
@@ -46,7 +50,9 @@ struct Sequence {
     bool valid;          // a whole, well-formed UTF-8 sequence; else a maximal ill-formed subpart
 };
 
-constexpr bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+constexpr bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
+}
 
 // The UTF-8 sequence starting at the non-ASCII byte *p. An ill-formed one covers its maximal
 // subpart: the lead byte and every following byte that could still have continued it.
@@ -56,8 +62,7 @@ inline Sequence utf8Sequence(const char* p, const char* end) {
     const unsigned char lead = at(0);
     // The common, well-formed cases first: one test each.
     if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && isContinuation(at(1))) return {2, true};
-    if (lead >= 0xE1 && lead <= 0xEC && left >= 3 && isContinuation(at(1)) &&
-        isContinuation(at(2)))
+    if (lead >= 0xE1 && lead <= 0xEC && left >= 3 && isContinuation(at(1)) && isContinuation(at(2)))
         return {3, true};
 
     std::size_t need;                    // continuation bytes

@@ -438,8 +438,12 @@ std::optional<TimePoint> parseHistoryDate(std::string_view text) {
 
 HistoryDecodeResult decodeHistory(std::string_view json) {
     // One parser per thread keeps its buffers between documents, so that loading or importing
-    // again costs no new allocation.
+    // again costs no new allocation. They stay as large as the largest document read.
     thread_local simdjson::dom::parser parser;
+    // A byte-order mark is not JSON, but editors add one to files saved as UTF-8; it carries no
+    // content, so an export edited by hand still imports.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
     HistoryDecodeResult result;
     simdjson::dom::element root;
     // simdjson checks the whole document, its UTF-8 included, before anything is read from it.

@@ -143,6 +143,13 @@ TEST(HistoryCodec, ReadsWhatOtherWritersMayProduceAndWritesItBackInItsOwnForm) {
               R"("useCount":2,"isOverflow":false,"hasEmoji":false}])");
 }
 
+TEST(HistoryCodec, SkipsTheByteOrderMarkAnEditorMayAdd) {
+    const HistoryDecodeResult result =
+        decodeHistory("\xEF\xBB\xBF" + historyFixture("every-field-pretty.json"));
+    ASSERT_TRUE(result.ok()) << result.error;
+    expectSameClips(result.clips, everyFieldClips());
+}
+
 TEST(HistoryCodec, WritesIdsUpperCaseAndTextThatIsNotUtf8AsReplacementCharacters) {
     const ClipItem clip = requiredOnly("0f8fad5b-d9cb-469f-a165-70867728950e", "caf\xE9",
                                        ClipType::plainText, at(0), false, 0);
