@@ -154,9 +154,9 @@ void BM_WriteSameBytes(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteSameBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// Typing a three-letter query into the panel's search field; one clip in a hundred matches, so
-// nearly every clip is searched to its end.
-void BM_FilteredClips(benchmark::State& state) {
+// Typing a three-letter query into the panel's search field, on a history whose search keys are
+// folded already.
+void filterClips(benchmark::State& state, std::string_view query) {
     const auto count = static_cast<std::size_t>(state.range(0));
     FakeFiles files;
     FakeScheduler scheduler;
@@ -169,13 +169,28 @@ void BM_FilteredClips(benchmark::State& state) {
 
     std::size_t found = 0;
     for (auto _ : state) {
-        const auto result = store.filteredClips(FilterTab::all, "INV");
+        const auto result = store.filteredClips(FilterTab::all, query);
         found = result.size();
         benchmark::DoNotOptimize(result.data());
     }
     state.counters["found"] = static_cast<double>(found);
 }
+
+// One clip in a hundred holds the word.
+void BM_FilteredClips(benchmark::State& state) {
+    filterClips(state, "INV");
+}
 BENCHMARK(BM_FilteredClips)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+
+// No clip holds the query, but every clip holds its letter pairs, so every text is read to its
+// end: the slowest three letters can be.
+void BM_FilteredClipsReadingEveryText(benchmark::State& state) {
+    filterClips(state, "SEL");
+}
+BENCHMARK(BM_FilteredClipsReadingEveryText)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5);
 
 // Lowering the count limit from the largest the preferences allow to the smallest.
 void BM_TrimFrom9999To50(benchmark::State& state) {

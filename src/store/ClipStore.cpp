@@ -489,14 +489,20 @@ const ClipStore::ClipCache& ClipStore::foldedCache(std::size_t index) const {
         cache.foldedText = m_searchFolder.fold(clip.text);
         cache.foldedSourceApp = clip.sourceApp ? m_searchFolder.fold(*clip.sourceApp) : "";
         cache.foldedCustomName = clip.customName ? m_searchFolder.fold(*clip.customName) : "";
+        cache.foldedPairs = BytePairFilter();
+        cache.foldedPairs.add(cache.foldedText);
+        cache.foldedPairs.add(cache.foldedSourceApp);
+        cache.foldedPairs.add(cache.foldedCustomName);
         cache.folded = true;
     }
     return cache;
 }
 
-bool ClipStore::matchesQuery(std::size_t index, std::string_view foldedQuery) const {
+bool ClipStore::matchesQuery(std::size_t index, std::string_view foldedQuery,
+                             const BytePairFilter& queryPairs) const {
     const ClipItem& clip = m_clips[index];
     const ClipCache& cache = foldedCache(index);
+    if (!cache.foldedPairs.mayContainAll(queryPairs)) return false;
     return containsFolded(cache.foldedText, foldedQuery) ||
            (clip.sourceApp && containsFolded(cache.foldedSourceApp, foldedQuery)) ||
            (clip.customName && containsFolded(cache.foldedCustomName, foldedQuery));
@@ -512,9 +518,11 @@ std::vector<const ClipItem*> ClipStore::filteredClips(FilterTab tab, std::string
     // The query is used as typed, spaces included; only a query with no characters at all
     // matches everything.
     const std::string foldedQuery = query.empty() ? std::string() : m_searchFolder.fold(query);
+    BytePairFilter queryPairs;
+    queryPairs.add(foldedQuery);
     for (std::size_t i = 0; i < m_clips.size(); ++i) {
         if (!belongsToTab(m_clips[i], tab)) continue;
-        if (!query.empty() && !matchesQuery(i, foldedQuery)) continue;
+        if (!query.empty() && !matchesQuery(i, foldedQuery, queryPairs)) continue;
         result.push_back(&m_clips[i]);
     }
     return result;

@@ -130,6 +130,7 @@ class ClipStore {
         std::string json;  // the clip's compact JSON object; empty until the next save
         bool folded = false;
         std::string foldedText, foldedSourceApp, foldedCustomName;
+        BytePairFilter foldedPairs;  // of the three folded texts
     };
 
     void locateFolders();
@@ -146,7 +147,8 @@ class ClipStore {
     void noteSaveFailure(const std::string& line);
     std::optional<std::filesystem::path> ownOverflowFile(const ClipItem& clip) const;
     const ClipCache& foldedCache(std::size_t index) const;
-    bool matchesQuery(std::size_t index, std::string_view foldedQuery) const;
+    bool matchesQuery(std::size_t index, std::string_view foldedQuery,
+                      const BytePairFilter& queryPairs) const;
     void finishTabSwitch(FilterTab tab);
     void setTabDisplayed(std::optional<FilterTab> tab);
     void setTabSwitching(bool on);

@@ -130,6 +130,19 @@ std::size_t findIn(std::string_view haystack, std::string_view needle, std::size
 
 }  // namespace
 
+void BytePairFilter::add(std::string_view folded) {
+    constexpr std::size_t kBits = 16 * 64;
+    for (std::size_t i = 1; i < folded.size(); ++i) {
+        const std::uint32_t pair =
+            static_cast<std::uint32_t>(static_cast<unsigned char>(folded[i - 1])) << 8 |
+            static_cast<unsigned char>(folded[i]);
+        // Fibonacci hashing spreads the pairs of ASCII letters over the whole filter.
+        const std::uint32_t bit = (pair * 0x9E3779B1u) >> 22;  // 10 bits: 0...1023
+        static_assert(kBits == 1024);
+        m_bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
+    }
+}
+
 bool containsFolded(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return true;
     for (std::size_t at = findIn(haystack, needle, 0); at != std::string_view::npos;

@@ -161,10 +161,16 @@ TEST(SearchFolderTest, ContainmentAgreesWithAPlainSearch) {
                 state = state * 1103515245u + 12345u;
                 haystack += (state >> 16) % 3 == 0 ? 'b' : 'a';
             }
+            BytePairFilter pairs;
+            pairs.add(haystack);
             for (const char* needle : {"a", "b", "ab", "ba", "bb", "aab", "bab", "abba", "bbbb"}) {
-                EXPECT_EQ(containsFolded(haystack, needle),
-                          haystack.find(needle) != std::string::npos)
-                    << haystack << " / " << needle;
+                const bool found = haystack.find(needle) != std::string::npos;
+                EXPECT_EQ(containsFolded(haystack, needle), found) << haystack << " / " << needle;
+                BytePairFilter needlePairs;
+                needlePairs.add(needle);
+                if (found) {
+                    EXPECT_TRUE(pairs.mayContainAll(needlePairs)) << haystack << " / " << needle;
+                }
             }
         }
     }
