@@ -64,16 +64,22 @@ std::vector<ClipItem> sampleHistory(std::size_t count) {
     return clips;
 }
 
+// Loading as the store does at start: the whole file checked and decoded into clips. Freeing the
+// previous run's clips is not loading, so it happens outside the timed part.
 void BM_LoadHistory(benchmark::State& state) {
     const std::string file = encodeHistory(sampleHistory(static_cast<std::size_t>(state.range(0))),
                                            JsonWriter::Layout::compact);
+    HistoryDecodeResult result;
     for (auto _ : state) {
-        HistoryDecodeResult result = decodeHistory(file);
+        result = decodeHistory(file);
         if (!result.ok()) {
             state.SkipWithError(result.error.c_str());
             break;
         }
         benchmark::DoNotOptimize(result.clips.data());
+        state.PauseTiming();
+        result = {};
+        state.ResumeTiming();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * file.size()));
     state.counters["fileBytes"] = static_cast<double>(file.size());

@@ -264,14 +264,24 @@ public:
     // Reads one clip object; false with `error` set when it cannot be taken.
     bool read(simdjson::dom::object object, std::size_t number, std::vector<ClipItem>& out) {
         m_number = number;
+        // Filled in place as the fields come, while their bytes are still in the cache. Every
+        // field is given: a default ClipItem would first draw a random id.
+        ClipItem& clip = out.emplace_back(ClipItem{
+            .id = Uuid(),
+            .text = {},
+            .type = ClipType::plainText,
+            .sourceApp = std::nullopt,
+            .createdAt = {},
+            .isPinned = false,
+            .customName = std::nullopt,
+            .useCount = 0,
+            .isOverflow = false,
+            .overflowPath = std::nullopt,
+            .overflowByteCount = std::nullopt,
+            .hasEmoji = false,
+        });
         unsigned seen = 0;   // keys met, null or not
         unsigned given = 0;  // keys met with a value other than null
-        std::string_view id, text, type, createdAt;
-        std::optional<std::string_view> sourceApp, customName, overflowPath;
-        bool isPinned = false, isOverflow = false, hasEmoji = false;
-        std::int64_t useCount = 0;
-        std::optional<std::int64_t> overflowByteCount;
-
         for (const auto field : object) {
             const Key key = keyOf(field.key);
             if (key == kUnknown) continue;  // other writers' keys are no business of ours
@@ -282,99 +292,13 @@ public:
             const simdjson::dom::element value = field.value;
             if (value.is_null()) continue;  // null counts as absent
             given |= key;
-            bool ok = true;
-            switch (key) {
-                case kId:
-                    ok = readString(field.key, value, id);
-                    break;
-                case kText:
-                    ok = readString(field.key, value, text);
-                    break;
-                case kType:
-                    ok = readString(field.key, value, type);
-                    break;
-                case kCreatedAt:
-                    ok = readString(field.key, value, createdAt);
-                    break;
-                case kSourceApp:
-                    ok = readOptionalString(field.key, value, sourceApp);
-                    break;
-                case kCustomName:
-                    ok = readOptionalString(field.key, value, customName);
-                    break;
-                case kOverflowPath:
-                    ok = readOptionalString(field.key, value, overflowPath);
-                    break;
-                case kIsPinned:
-                    ok = readBool(field.key, value, isPinned);
-                    break;
-                case kIsOverflow:
-                    ok = readBool(field.key, value, isOverflow);
-                    break;
-                case kHasEmoji:
-                    ok = readBool(field.key, value, hasEmoji);
-                    break;
-                case kUseCount:
-                    ok = readInteger(field.key, value, useCount);
-                    break;
-                case kOverflowByteCount: {
-                    std::int64_t count = 0;
-                    ok = readInteger(field.key, value, count);
-                    overflowByteCount = count;
-                    break;
-                }
-                case kUnknown:
-                    break;
-            }
-            if (!ok) return false;
+            if (!readField(key, field.key, value, clip)) return false;
         }
         for (const auto& [key, name] : kRequiredKeys) {
             if (given & key) continue;
             if (seen & key) return fail("\"" + std::string(name) + "\" is null");
             return fail("missing key \"" + std::string(name) + "\"");
         }
-
-        const std::optional<Uuid> uuid = Uuid::parse(id);
-        if (!uuid) return fail("\"id\" is not a UUID: " + quotedForMessage(id));
-        const std::optional<ClipType> clipType = clipTypeFromRawValue(type);
-        if (!clipType) return fail("unknown type " + quotedForMessage(type));
-        TimePoint created;
-        switch (readDate(createdAt, created)) {
-            case DateProblem::none:
-                break;
-            case DateProblem::notTheForm:
-                return fail(
-                    "\"createdAt\" is not a UTC date with whole seconds like "
-                    "2024-05-01T09:30:00Z: " +
-                    quotedForMessage(createdAt));
-            case DateProblem::notACalendarDate:
-                return fail("\"createdAt\" is not a real date and time: " +
-                            quotedForMessage(createdAt));
-            case DateProblem::outOfRange:
-                return fail("\"createdAt\" is outside the supported range " +
-                            formatHistoryDate(TimePoint(kEarliestDate)) + " to " +
-                            formatHistoryDate(TimePoint(kLatestDate)) + ": " +
-                            quotedForMessage(createdAt));
-        }
-
-        const auto toString = [](std::optional<std::string_view> v) {
-            return v ? std::optional<std::string>(std::in_place, *v) : std::nullopt;
-        };
-        // Every field given: a default ClipItem would first draw a random id.
-        out.push_back(ClipItem{
-            .id = *uuid,
-            .text = std::string(text),
-            .type = *clipType,
-            .sourceApp = toString(sourceApp),
-            .createdAt = created,
-            .isPinned = isPinned,
-            .customName = toString(customName),
-            .useCount = useCount,
-            .isOverflow = isOverflow,
-            .overflowPath = toString(overflowPath),
-            .overflowByteCount = overflowByteCount,
-            .hasEmoji = hasEmoji,
-        });
         return true;
     }
 
@@ -388,6 +312,76 @@ public:
     std::string error;
 
 private:
+    bool readField(Key key, std::string_view name, simdjson::dom::element value, ClipItem& clip) {
+        std::string_view text;
+        switch (key) {
+            case kId: {
+                if (!readString(name, value, text)) return false;
+                const std::optional<Uuid> id = Uuid::parse(text);
+                if (!id) return fail("\"id\" is not a UUID: " + quotedForMessage(text));
+                clip.id = *id;
+                return true;
+            }
+            case kText:
+                if (!readString(name, value, text)) return false;
+                clip.text.assign(text);
+                return true;
+            case kType: {
+                if (!readString(name, value, text)) return false;
+                const std::optional<ClipType> type = clipTypeFromRawValue(text);
+                if (!type) return fail("unknown type " + quotedForMessage(text));
+                clip.type = *type;
+                return true;
+            }
+            case kCreatedAt:
+                if (!readString(name, value, text)) return false;
+                return readCreatedAt(text, clip.createdAt);
+            case kSourceApp:
+                return readOptionalString(name, value, clip.sourceApp);
+            case kCustomName:
+                return readOptionalString(name, value, clip.customName);
+            case kOverflowPath:
+                return readOptionalString(name, value, clip.overflowPath);
+            case kIsPinned:
+                return readBool(name, value, clip.isPinned);
+            case kIsOverflow:
+                return readBool(name, value, clip.isOverflow);
+            case kHasEmoji:
+                return readBool(name, value, clip.hasEmoji);
+            case kUseCount:
+                return readInteger(name, value, clip.useCount);
+            case kOverflowByteCount: {
+                std::int64_t count = 0;
+                if (!readInteger(name, value, count)) return false;
+                clip.overflowByteCount = count;
+                return true;
+            }
+            case kUnknown:
+                break;
+        }
+        return true;
+    }
+
+    bool readCreatedAt(std::string_view text, TimePoint& out) {
+        switch (readDate(text, out)) {
+            case DateProblem::none:
+                return true;
+            case DateProblem::notTheForm:
+                return fail(
+                    "\"createdAt\" is not a UTC date with whole seconds like "
+                    "2024-05-01T09:30:00Z: " +
+                    quotedForMessage(text));
+            case DateProblem::notACalendarDate:
+                return fail("\"createdAt\" is not a real date and time: " + quotedForMessage(text));
+            case DateProblem::outOfRange:
+                return fail("\"createdAt\" is outside the supported range " +
+                            formatHistoryDate(TimePoint(kEarliestDate)) + " to " +
+                            formatHistoryDate(TimePoint(kLatestDate)) + ": " +
+                            quotedForMessage(text));
+        }
+        return false;
+    }
+
     bool wrongType(std::string_view key, simdjson::dom::element value, const char* expected) {
         return fail(quotedForMessage(key) + " must be " + expected + ", not " +
                     kindName(value.type()));
@@ -400,10 +394,10 @@ private:
     }
 
     bool readOptionalString(std::string_view key, simdjson::dom::element value,
-                            std::optional<std::string_view>& out) {
+                            std::optional<std::string>& out) {
         std::string_view s;
         if (!readString(key, value, s)) return false;
-        out = s;
+        out.emplace(s);
         return true;
     }
 
