@@ -58,7 +58,7 @@ std::vector<ClipItem> sampleClips(std::size_t count, std::size_t bytes) {
 
 // An empty folder under the temporary folder, removed with the object.
 class TempFolder {
-  public:
+public:
     TempFolder() {
         std::string pattern =
             (std::filesystem::temp_directory_path() / "kelvaro-bench-XXXXXX").string();
@@ -72,13 +72,13 @@ class TempFolder {
     TempFolder& operator=(const TempFolder&) = delete;
     const std::filesystem::path& path() const { return m_path; }
 
-  private:
+private:
     std::filesystem::path m_path;
 };
 
 // The real file system with the application-support folder inside a temporary folder.
 class ScopedDataHome {
-  public:
+public:
     explicit ScopedDataHome(const std::filesystem::path& dir) {
         if (const char* old = std::getenv("XDG_DATA_HOME")) m_old = old;
         ::setenv("XDG_DATA_HOME", dir.c_str(), 1);
@@ -93,7 +93,7 @@ class ScopedDataHome {
     ScopedDataHome(const ScopedDataHome&) = delete;
     ScopedDataHome& operator=(const ScopedDataHome&) = delete;
 
-  private:
+private:
     std::optional<std::string> m_old;
 };
 

@@ -50,7 +50,7 @@ struct ImportResult {
 // limits. Everything runs on the main thread. Operations given an id that no clip has do
 // nothing, not even a save. The history file is rewritten after every change.
 class ClipStore {
-  public:
+public:
     // Reads the limits (migrating the older clip-size key), locates and creates the data folders,
     // and loads the history file.
     ClipStore(Scheduler& scheduler, Files& files, Settings& settings);
@@ -123,7 +123,7 @@ class ClipStore {
 
     Signal<StoreProperty> changed;
 
-  private:
+private:
     // Work kept per clip, parallel to m_clips, and dropped whenever its clip changes: a save then
     // encodes only the clips that changed, and a search folds only the texts it has not seen.
     struct ClipCache {
@@ -144,7 +144,6 @@ class ClipStore {
     void sortNewestFirst();
     std::string encodeCompact() const;
     bool moveAsideUnusableHistory();
-    void noteSaveFailure(const std::string& line);
     std::optional<std::filesystem::path> ownOverflowFile(const ClipItem& clip) const;
     const ClipCache& foldedCache(std::size_t index) const;
     bool matchesQuery(std::size_t index, std::string_view foldedQuery,

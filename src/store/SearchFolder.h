@@ -12,7 +12,7 @@ namespace kelvaro {
 // same, and case-folded, so that letter case does not matter while accents still do. Turkish
 // and Azerbaijani fold the dotted and dotless i by their own rules.
 class SearchFolder {
-  public:
+public:
     explicit SearchFolder(bool turkic = false) : m_turkic(turkic) {}
     // Turkic rules when the user's locale (ICU's default, from LANG and LC_ALL) is Turkish or
     // Azerbaijani.
@@ -21,7 +21,7 @@ class SearchFolder {
     bool turkic() const { return m_turkic; }
     std::string fold(std::string_view text) const;
 
-  private:
+private:
     bool m_turkic;
 };
 
@@ -34,7 +34,7 @@ bool containsFolded(std::string_view haystack, std::string_view needle);
 // that lacks any pair of the query cannot contain it, so a search can pass over most texts
 // without reading them; a text that has them all is searched as usual.
 class BytePairFilter {
-  public:
+public:
     void add(std::string_view folded);
     // Whether every pair of `query` may be present here (always so for a query of one byte).
     bool mayContainAll(const BytePairFilter& query) const {
@@ -44,7 +44,7 @@ class BytePairFilter {
         return true;
     }
 
-  private:
+private:
     std::array<std::uint64_t, 16> m_bits{};
 };
 

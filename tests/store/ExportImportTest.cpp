@@ -11,7 +11,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 
 class ExportImportTest : public StoreFixture {
-  protected:
+protected:
     static constexpr const char* kImportPath = "/home/user/Downloads/history.json";
 
     // A clip of another machine, created `secondsAgo` before now.

@@ -12,7 +12,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 class FilterTest : public StoreFixture {
-  protected:
+protected:
     // Seeds a history (newest first) and opens the store on it.
     ClipStore& openWith(std::vector<ClipItem> clips) {
         seedHistory(clips);
@@ -179,7 +179,7 @@ TEST(SearchFolderTest, ContainmentAgreesWithAPlainSearch) {
 // ---- Switching tabs ----------------------------------------------------------------------------
 
 class TabSwitchTest : public FilterTest {
-  protected:
+protected:
     void SetUp() override {
         openWith({item("x = 1; return x", ClipType::code), item("https://a.example", ClipType::url),
                   item("if (a) { b(); }", ClipType::code), item("words")});

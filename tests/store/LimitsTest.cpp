@@ -9,7 +9,7 @@ using ::testing::ElementsAre;
 using ::testing::EndsWith;
 
 class LimitsTest : public StoreFixture {
-  protected:
+protected:
     // Adds the texts oldest first, so the list reads them in reverse.
     void addAll(std::initializer_list<std::string> oldestFirst) {
         for (const std::string& t : oldestFirst) store->addClip(clip(t));

@@ -18,7 +18,7 @@ namespace kelvaro {
 // A store on the fake platform. The store is created by open(), so a test can prepare the
 // defaults and files first, and reopen it to see what a restart would see.
 class StoreFixture : public ::testing::Test {
-  protected:
+protected:
     static constexpr const char* kDataDir = "/home/user/.local/share/com.KEL.Kelvaro";
     static constexpr const char* kHistoryPath =
         "/home/user/.local/share/com.KEL.Kelvaro/clips.json";
@@ -77,7 +77,7 @@ class StoreFixture : public ::testing::Test {
     Settings settings{defaults};
     std::unique_ptr<ClipStore> store;
 
-  private:
+private:
     std::vector<StoreProperty> m_recorded;
     Subscription m_subscription;
 };
