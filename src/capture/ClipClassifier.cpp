@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -39,6 +40,10 @@ constexpr bool isAsciiWordCharacter(unsigned char c) {
 // bytes.
 struct KeywordTables {
     std::array<std::string_view, kCodeKeywords.size()> words{};
+    // The keyword's bytes as they lie in an 8-byte word read at its start, and which bytes those
+    // are.
+    std::array<std::uint64_t, kCodeKeywords.size()> wordValue{};
+    std::array<std::uint64_t, kCodeKeywords.size()> wordMask{};
     std::array<bool, kCodeKeywords.size()> startsWithWordCharacter{};
     std::array<bool, kCodeKeywords.size()> endsWithWordCharacter{};
     std::array<std::uint16_t, 256> byFirstByte{};
@@ -50,6 +55,13 @@ constexpr KeywordTables makeKeywordTables() {
     for (std::size_t k = 0; k < kCodeKeywords.size(); ++k) {
         const std::string_view word = codeKeywordAsMatched(kCodeKeywords[k]);
         tables.words[k] = word;
+        for (std::size_t j = 0; j < word.size(); ++j) {
+            const unsigned shift = std::endian::native == std::endian::little
+                                       ? static_cast<unsigned>(8 * j)
+                                       : static_cast<unsigned>(8 * (7 - j));
+            tables.wordValue[k] |= std::uint64_t{static_cast<unsigned char>(word[j])} << shift;
+            tables.wordMask[k] |= std::uint64_t{0xFF} << shift;
+        }
         const auto first = static_cast<unsigned char>(word.front());
         const auto second = static_cast<unsigned char>(word[1]);
         const auto last = static_cast<unsigned char>(word.back());
@@ -67,13 +79,14 @@ constexpr KeywordTables makeKeywordTables() {
 constexpr bool keywordsAreMatchable() {
     for (std::string_view keyword : kCodeKeywords) {
         const std::string_view word = codeKeywordAsMatched(keyword);
-        if (word.size() < 3 || !isAsciiLetter(static_cast<unsigned char>(word[0]))) return false;
+        if (word.size() < 3 || word.size() > 8) return false;
+        if (!isAsciiLetter(static_cast<unsigned char>(word[0]))) return false;
         for (char c : word)
             if (static_cast<unsigned char>(c) >= 0x80) return false;
     }
     return kCodeKeywords.size() <= 16;
 }
-static_assert(keywordsAreMatchable(), "keywords: ASCII, a letter first, three bytes or more");
+static_assert(keywordsAreMatchable(), "keywords: ASCII, a letter first, three to eight bytes");
 
 constexpr KeywordTables kKeywords = makeKeywordTables();
 
@@ -103,9 +116,13 @@ bool boundaryAfterKeyword(std::string_view t, std::size_t q, bool endsWithWordCh
 
 bool wholeKeywordAt(std::string_view t, std::size_t p, std::size_t k) {
     const std::string_view word = kKeywords.words[k];
-    if (t.size() - p < word.size()) return false;
-    for (std::size_t j = 2; j < word.size(); ++j)  // the first two bytes chose the keyword
-        if (t[p + j] != word[j]) return false;
+    if (t.size() - p >= 8) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, t.data() + p, sizeof bytes);
+        if ((bytes & kKeywords.wordMask[k]) != kKeywords.wordValue[k]) return false;
+    } else if (t.substr(p, word.size()) != word) {
+        return false;
+    }
     // The keyword's first character is ASCII, so neither transparent nor absent: the boundary
     // before it is decided by the character before.
     if (wordCharacterBefore(t, p) == kKeywords.startsWithWordCharacter[k]) return false;
@@ -119,8 +136,14 @@ bool wholeKeywordAt(std::string_view t, std::size_t p, std::size_t k) {
 using ByteBlock = std::uint8_t __attribute__((vector_size(16)));
 using LaneMask = std::int8_t __attribute__((vector_size(16)));
 constexpr std::size_t kBlockSize = 16;
-// The block test reads this many bytes past the block.
-constexpr std::size_t kLookahead = 3;
+constexpr std::size_t longestKeyword() {
+    std::size_t longest = 0;
+    for (std::string_view word : kKeywords.words) longest = std::max(longest, word.size());
+    return longest;
+}
+// The block test reads this many bytes past the block: the last byte of the longest keyword, and
+// the ">" of an arrow.
+constexpr std::size_t kLookahead = std::max<std::size_t>(longestKeyword() - 1, 2);
 
 ByteBlock loadBlock(const unsigned char* p) {
     ByteBlock block;
@@ -134,36 +157,79 @@ bool anyLaneSet(LaneMask mask) {
     return (halves[0] | halves[1]) != 0;
 }
 
-LaneMask asciiLetterLanes(ByteBlock b) { return ((b | 0x20) - 'a') < 26; }
+// The first lane set in a mask with at least one lane set.
+std::size_t firstSetLane(LaneMask mask) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t halves[2];
+        std::memcpy(halves, &mask, sizeof halves);
+        if (halves[0] != 0) return static_cast<std::size_t>(std::countr_zero(halves[0])) / 8;
+        return 8 + static_cast<std::size_t>(std::countr_zero(halves[1])) / 8;
+    } else {
+        std::int8_t flags[kBlockSize];
+        std::memcpy(flags, &mask, sizeof flags);
+        std::size_t lane = 0;
+        while (flags[lane] == 0) ++lane;
+        return lane;
+    }
+}
+
+// A keyword may start in a lane when its first and its last byte lie where they belong; a
+// three-byte keyword needs its middle byte as well, or too many short words would pass.
+template <std::size_t K>
+LaneMask keywordLanes(const unsigned char* p, ByteBlock b0) {
+    constexpr std::string_view word = kKeywords.words[K];
+    LaneMask lanes = (b0 == static_cast<std::uint8_t>(word.front())) &
+                     (loadBlock(p + word.size() - 1) == static_cast<std::uint8_t>(word.back()));
+    if constexpr (word.size() == 3)
+        lanes &= loadBlock(p + 1) == static_cast<std::uint8_t>(word[1]);
+    return lanes;
+}
 
 template <std::size_t... K>
-LaneMask keywordStartLanes(ByteBlock b0, ByteBlock b1, ByteBlock b2, std::index_sequence<K...>) {
-    LaneMask lanes{};
-    ((lanes |= (b0 == static_cast<std::uint8_t>(kKeywords.words[K][0])) &
-               (b1 == static_cast<std::uint8_t>(kKeywords.words[K][1])) &
-               (b2 == static_cast<std::uint8_t>(kKeywords.words[K][2]))),
-     ...);
-    return lanes;
+LaneMask keywordStartLanes(const unsigned char* p, ByteBlock b0, std::index_sequence<K...>) {
+    return (keywordLanes<K>(p, b0) | ...);
 }
 
-// The lanes of the block at p where one of the code tests may succeed: a brace, an arrow, the
-// start of "#include", the start of a tag, or the first three bytes of a keyword. Few lanes pass
-// in ordinary text, and those are checked exactly by CodeScan::decidesAt.
-LaneMask candidateLanes(const unsigned char* p) {
+// The lanes of a block where one of the code tests may succeed, in two kinds: where a brace, a
+// "#", a "<" or a space with a ">" two bytes on lies, and where a keyword may start. Few lanes
+// pass in ordinary text; CodeScan checks those exactly.
+struct CandidateLanes {
+    LaneMask markers;
+    LaneMask keywords;
+};
+
+CandidateLanes candidateLanes(const unsigned char* p) {
     const ByteBlock b0 = loadBlock(p);
-    const ByteBlock b1 = loadBlock(p + 1);
-    const ByteBlock b2 = loadBlock(p + 2);
-    const ByteBlock b3 = loadBlock(p + 3);
-    LaneMask lanes = (b0 == '{') | (b0 == '}');
-    lanes |= (b0 == ' ') & ((b1 == '-') | (b1 == '=')) & (b2 == '>') & (b3 == ' ');
-    lanes |= (b0 == '#') & (b1 == 'i') & (b2 == 'n');
-    lanes |= (b0 == '<') & (asciiLetterLanes(b1) | ((b1 == '/') & asciiLetterLanes(b2)));
-    lanes |= keywordStartLanes(b0, b1, b2, std::make_index_sequence<kCodeKeywords.size()>());
-    return lanes;
+    LaneMask markers = (b0 == '{') | (b0 == '}') | (b0 == '#') | (b0 == '<');
+    markers |= (b0 == ' ') & (loadBlock(p + 2) == '>');
+    return {markers, keywordStartLanes(p, b0, std::make_index_sequence<kCodeKeywords.size()>())};
 }
 
-// Steps 4 to 6 together: they all answer code, so one pass over the text serves them all and
-// stops at the first success.
+// Calls decides(position) for every set lane of a block starting at byte i, in order, until it
+// returns true.
+template <typename Decides>
+bool anyLaneDecides(std::size_t i, LaneMask lanes, Decides decides) {
+    if constexpr (std::endian::native == std::endian::little) {
+        std::uint64_t halves[2];
+        std::memcpy(halves, &lanes, sizeof halves);
+        for (std::size_t half = 0; half < 2; ++half) {
+            for (std::uint64_t bits = halves[half] & 0x8080808080808080ull; bits != 0;
+                 bits &= bits - 1) {
+                const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
+                if (decides(i + half * 8 + lane)) return true;
+            }
+        }
+    } else {
+        std::int8_t flags[kBlockSize];
+        std::memcpy(flags, &lanes, sizeof flags);
+        for (std::size_t lane = 0; lane < kBlockSize; ++lane)
+            if (flags[lane] != 0 && decides(i + lane)) return true;
+    }
+    return false;
+}
+
+// The tag, marker and keyword tests in one pass over the text. All three answer code, so the pass
+// stops at the first success, and the order in which candidates are checked does not matter.
 class CodeScan {
 public:
     explicit CodeScan(std::string_view t) : m_t(t), m_s(bytesOf(t)) {}
@@ -177,41 +243,25 @@ public:
         std::size_t i = 0;
         if (n >= kBlockSize + kLookahead) {
             for (; i <= n - kBlockSize - kLookahead; i += kBlockSize) {
-                const LaneMask lanes = candidateLanes(m_s + i);
-                if (!anyLaneSet(lanes)) [[likely]]
+                const CandidateLanes lanes = candidateLanes(m_s + i);
+                if (!anyLaneSet(lanes.markers | lanes.keywords)) [[likely]]
                     continue;
-                if (decidesAtLanes(i, lanes)) return true;
+                if (anyLaneSet(lanes.markers) &&
+                    anyLaneDecides(i, lanes.markers, [this](std::size_t p) { return markerAt(p); }))
+                    return true;
+                if (anyLaneDecides(i, lanes.keywords,
+                                   [this](std::size_t p) { return completesTwoKeywordsAt(p); }))
+                    return true;
             }
         }
         for (; i < n; ++i)
-            if (decidesAt(i)) return true;
+            if (markerAt(i) || completesTwoKeywordsAt(i)) return true;
         return false;
     }
 
 private:
-    // decidesAt for every set lane of the block at byte i, in order.
-    bool decidesAtLanes(std::size_t i, LaneMask lanes) {
-        if constexpr (std::endian::native == std::endian::little) {
-            std::uint64_t halves[2];
-            std::memcpy(halves, &lanes, sizeof halves);
-            for (std::size_t half = 0; half < 2; ++half) {
-                for (std::uint64_t bits = halves[half] & 0x8080808080808080ull; bits != 0;
-                     bits &= bits - 1) {
-                    const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-                    if (decidesAt(i + half * 8 + lane)) return true;
-                }
-            }
-        } else {
-            std::int8_t flags[kBlockSize];
-            std::memcpy(flags, &lanes, sizeof flags);
-            for (std::size_t lane = 0; lane < kBlockSize; ++lane)
-                if (flags[lane] != 0 && decidesAt(i + lane)) return true;
-        }
-        return false;
-    }
-
-    // Whether the text is code by what starts at byte p.
-    bool decidesAt(std::size_t p) {
+    // Whether a marker or a tag start begins at byte p.
+    bool markerAt(std::size_t p) {
         switch (m_s[p]) {
             case '{':
             case '}':
@@ -224,7 +274,7 @@ private:
             case '<':
                 return tagStartsAt(p) && hasGreaterThan();
             default:
-                return completesTwoKeywordsAt(p);
+                return false;
         }
     }
 
@@ -268,6 +318,11 @@ private:
 // Every code point with Emoji_Presentation lies at or above U+231A (WATCH); below it only the
 // Emoji property occurs, and only at or below U+238C, where it does not count.
 constexpr char32_t kFirstEmojiCandidate = 0x231A;
+// So a code point that counts is encoded from a lead byte of 0xE2 (U+2000...U+2FFF) or more.
+// Such a byte never continues a sequence, not even an ill-formed one: decoding from it gives the
+// character the walk through the whole text would give.
+constexpr std::uint8_t kFirstEmojiLeadByte = 0xE2;
+static_assert(kFirstEmojiCandidate >= 0x2000);
 
 bool isCountedEmoji(char32_t c) {
     if (c < kFirstEmojiCandidate) return false;
@@ -311,29 +366,17 @@ ClipType classifyClipText(std::string_view text) {
 bool containsEmoji(std::string_view text) {
     const unsigned char* s = bytesOf(text);
     const std::size_t n = text.size();
-    constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-    const auto highBitsAt = [s](std::size_t i) {
-        std::uint64_t word = 0;
-        std::memcpy(&word, s + i, sizeof word);
-        return word & kHighBits;
-    };
     std::size_t i = 0;
     while (i < n) {
-        // No ASCII character counts, so ASCII is passed over eight bytes at a time.
-        while (n - i >= 32 &&
-               (highBitsAt(i) | highBitsAt(i + 8) | highBitsAt(i + 16) | highBitsAt(i + 24)) == 0)
-            i += 32;
-        if (n - i >= 8) {
-            const std::uint64_t high = highBitsAt(i);
-            if (high == 0) {
-                i += 8;
+        // Bytes below the lead bytes that matter are passed over sixteen at a time.
+        if (n - i >= kBlockSize) {
+            const LaneMask leads = loadBlock(s + i) >= kFirstEmojiLeadByte;
+            if (!anyLaneSet(leads)) {
+                i += kBlockSize;
                 continue;
             }
-            if constexpr (std::endian::native == std::endian::little)
-                i += static_cast<std::size_t>(std::countr_zero(high)) / 8;
-            else
-                while (s[i] < 0x80) ++i;
-        } else if (s[i] < 0x80) {
+            i += firstSetLane(leads);
+        } else if (s[i] < kFirstEmojiLeadByte) {
             ++i;
             continue;
         }

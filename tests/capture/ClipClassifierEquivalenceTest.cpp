@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "capture/ClipClassifier.h"
@@ -142,6 +144,23 @@ TEST(ClassifierEquivalence, FastAndReferenceAgreeOnIllFormedText) {
         std::string("let\0return", 10), std::string("\0https://x", 10)};
     for (const std::string& text : texts)
         EXPECT_EQ(classifyClipText(text), classifyClipTextReference(text)) << escaped(text);
+}
+
+// Both forms may run on any thread; the compiled expressions are shared.
+TEST(ClassifierEquivalence, BothFormsRunOnSeveralThreadsAtOnce) {
+    std::atomic<int> differences = 0;
+    std::vector<std::thread> threads;
+    for (unsigned seed = 1; seed <= 4; ++seed) {
+        threads.emplace_back([seed, &differences] {
+            std::mt19937 random(seed);
+            for (int i = 0; i < 1000; ++i) {
+                const std::string text = randomText(random);
+                if (classifyClipText(text) != classifyClipTextReference(text)) ++differences;
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(differences, 0);
 }
 
 }  // namespace

@@ -41,6 +41,10 @@ TEST(ContainsEmoji, Table) {
         {"letters of many scripts", "\u00E9\u0434\u03BB\u4E2D\u05D0\u0628", false},
         {"regional indicators", "\U0001F1E9\U0001F1EA", true},
         {"ill-formed bytes", "\xF0\x9F\x98\xFF\x80", false},
+        {"emoji after a lone lead byte", "\xC3\xE2\x9C\x85", true},
+        {"emoji after a truncated sequence", "\xF0\x9F\xE2\x8C\x9A", true},
+        {"emoji after an ill-formed byte", "abc\xFF\xF0\x9F\x98\x80", true},
+        {"emoji at the end of a long text", std::string(100'000, '\xC3') + "\u231B", true},
         {"truncated emoji then ASCII", std::string("\xF0\x9F\x98") + std::string(40, 'x'), false},
     };
     for (const EmojiCase& c : cases) EXPECT_EQ(containsEmoji(c.text), c.expected) << c.name;
