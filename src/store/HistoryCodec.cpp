@@ -2,9 +2,9 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <limits>
 
 namespace kelvaro {
 
@@ -31,12 +31,25 @@ void putDigits(char* at, unsigned value, int width) {
     }
 }
 
-// A TimePoint holds only a few centuries around 1970 (nanoseconds in 64 bits), so every year it
-// can hold has four digits.
+// The dates the format can carry: whole seconds a TimePoint can hold (truncation keeps both ends
+// inside its range) with a four-digit year. With a nanosecond clock that is 1677 to 2262.
+constexpr std::chrono::seconds kEarliestDate = std::max(
+    std::chrono::duration_cast<std::chrono::seconds>(TimePoint::min().time_since_epoch()),
+    std::chrono::seconds(std::chrono::sys_days(std::chrono::year(0) / 1 / 1).time_since_epoch()));
+constexpr std::chrono::seconds kLatestDate =
+    std::min(std::chrono::duration_cast<std::chrono::seconds>(TimePoint::max().time_since_epoch()),
+             std::chrono::seconds(
+                 std::chrono::sys_days(std::chrono::year(10000) / 1 / 1).time_since_epoch()) -
+                 std::chrono::seconds(1));
+
 void formatDate(TimePoint time, char (&out)[kDateLength]) {
     using namespace std::chrono;
-    // floor, not a cast: a fraction is dropped toward the past, before 1970 as well.
-    const auto secs = floor<seconds>(time);
+    // floor, not a cast: a fraction is dropped toward the past, before 1970 as well. Only the
+    // last fraction of a second the clock can hold lies before the earliest whole second; it is
+    // written as that second, so that every date written reads back.
+    const seconds sinceEpoch =
+        std::clamp(floor<seconds>(time).time_since_epoch(), kEarliestDate, kLatestDate);
+    const sys_seconds secs{sinceEpoch};
     const auto day = floor<days>(secs);
     const year_month_day ymd{day};
     const hh_mm_ss<seconds> hms{secs - day};
@@ -125,12 +138,6 @@ std::string formatHistoryDate(TimePoint time) {
 namespace {
 
 enum class DateProblem { none, notTheForm, notACalendarDate, outOfRange };
-
-// The whole seconds a TimePoint can hold (truncation keeps both ends inside its range).
-constexpr std::chrono::seconds kEarliestDate =
-    std::chrono::duration_cast<std::chrono::seconds>(TimePoint::min().time_since_epoch());
-constexpr std::chrono::seconds kLatestDate =
-    std::chrono::duration_cast<std::chrono::seconds>(TimePoint::max().time_since_epoch());
 
 int digitsValue(std::string_view text, std::size_t at, std::size_t count) {
     int value = 0;

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -289,7 +290,12 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{"beforeEpochFraction", -1, "1969-12-31T23:59:59Z"},
                     DateCase{"beforeEpochWhole", -86400'000000000, "1969-12-31T00:00:00Z"},
                     DateCase{"leapDay", 951782400'000000000, "2000-02-29T00:00:00Z"},
-                    DateCase{"endOfYear", 1704067199'500000000, "2023-12-31T23:59:59Z"}),
+                    DateCase{"endOfYear", 1704067199'500000000, "2023-12-31T23:59:59Z"},
+                    // The clock's extremes still give dates that read back.
+                    DateCase{"earliestClockValue", std::numeric_limits<std::int64_t>::min(),
+                             "1677-09-21T00:12:44Z"},
+                    DateCase{"latestClockValue", std::numeric_limits<std::int64_t>::max(),
+                             "2262-04-11T23:47:16Z"}),
     [](const testing::TestParamInfo<DateCase>& param) { return std::string(param.param.name); });
 
 TEST(HistoryCodec, ReadsExactlyTheWholeSecondUtcFormOnRealCalendarDays) {
@@ -297,6 +303,8 @@ TEST(HistoryCodec, ReadsExactlyTheWholeSecondUtcFormOnRealCalendarDays) {
     EXPECT_EQ(parseHistoryDate("2024-02-29T23:59:59Z"), at(1709251199));
     EXPECT_EQ(parseHistoryDate("2000-02-29T00:00:00Z"), at(951782400));
     EXPECT_EQ(parseHistoryDate("1969-12-31T23:59:59Z"), at(-1));
+    EXPECT_TRUE(parseHistoryDate("1677-09-21T00:12:44Z").has_value());
+    EXPECT_TRUE(parseHistoryDate("2262-04-11T23:47:16Z").has_value());
     for (const char* text :
          {"2024-05-01T09:30:00.000Z", "2024-05-01T09:30:00+00:00", "2024-05-01T09:30:00z",
           "2024-05-01T09:30:00", "2024-05-01 09:30:00Z", "2024-5-01T09:30:00Z",
