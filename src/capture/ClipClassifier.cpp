@@ -141,9 +141,9 @@ constexpr std::size_t longestKeyword() {
     for (std::string_view word : kKeywords.words) longest = std::max(longest, word.size());
     return longest;
 }
-// The block test reads this many bytes past the block: the last byte of the longest keyword, and
+// The block test reads this many bytes past the block: the byte after the longest keyword, and
 // the ">" of an arrow.
-constexpr std::size_t kLookahead = std::max<std::size_t>(longestKeyword() - 1, 2);
+constexpr std::size_t kLookahead = std::max<std::size_t>(longestKeyword(), 2);
 
 ByteBlock loadBlock(const unsigned char* p) {
     ByteBlock block;
@@ -173,8 +173,11 @@ std::size_t firstSetLane(LaneMask mask) {
     }
 }
 
-// A keyword may start in a lane when its first and its last byte lie where they belong; a
-// three-byte keyword needs its middle byte as well, or too many short words would pass.
+// A keyword may start in a lane when its first and its last byte lie where they belong (a
+// three-byte keyword needs its middle byte as well, or too many short words would pass), and,
+// for a keyword ending in a word character, no ASCII letter follows it: that would rule out the
+// boundary after it, and words that merely begin like a keyword (returned, constant, imported)
+// are the commonest near misses in text.
 template <std::size_t K>
 LaneMask keywordLanes(const unsigned char* p, ByteBlock b0) {
     constexpr std::string_view word = kKeywords.words[K];
@@ -182,6 +185,10 @@ LaneMask keywordLanes(const unsigned char* p, ByteBlock b0) {
                      (loadBlock(p + word.size() - 1) == static_cast<std::uint8_t>(word.back()));
     if constexpr (word.size() == 3)
         lanes &= loadBlock(p + 1) == static_cast<std::uint8_t>(word[1]);
+    if constexpr (kKeywords.endsWithWordCharacter[K]) {
+        const ByteBlock after = loadBlock(p + word.size());
+        lanes &= ((after | 0x20) - 'a') >= 26;
+    }
     return lanes;
 }
 

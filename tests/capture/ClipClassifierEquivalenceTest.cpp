@@ -57,8 +57,10 @@ const std::vector<std::string>& neighbourPieces() {
 std::string randomText(std::mt19937& random) {
     const auto& keywords = keywordPieces();
     const auto& neighbours = neighbourPieces();
-    std::uniform_int_distribution<std::size_t> lengthOf(0, 24);
     std::uniform_int_distribution<int> percent(0, 99);
+    // Short texts, and texts long enough to span several of the blocks the fast form scans in
+    // bulk, so that keywords fall on every lane and across block edges.
+    std::uniform_int_distribution<std::size_t> lengthOf(0, percent(random) < 60 ? 24 : 90);
     std::uniform_int_distribution<std::size_t> keyword(0, keywords.size() - 1);
     std::uniform_int_distribution<std::size_t> neighbour(0, neighbours.size() - 1);
     // Some texts leave out every space and hold an "@" and a "." somewhere, so that the address
@@ -121,9 +123,13 @@ TEST(ClassifierEquivalence, FastAndReferenceAgreeAroundEachKeyword) {
     int differences = 0;
     for (std::string_view raw : kCodeKeywords) {
         const std::string word(codeKeywordAsMatched(raw));
+        std::size_t shift = 0;
         for (const std::string& before : neighbours) {
             for (const std::string& after : neighbours) {
-                const std::string text = "x " + before + word + after + " 0 public";
+                // Filler of varying length moves the keyword over the lanes of a block.
+                ++shift;
+                const std::string filler(shift % 37, shift % 2 == 0 ? 'x' : ' ');
+                const std::string text = filler + "x " + before + word + after + " 0 public";
                 const ClipType fast = classifyClipText(text);
                 const ClipType reference = classifyClipTextReference(text);
                 if (fast != reference && ++differences <= 10) {

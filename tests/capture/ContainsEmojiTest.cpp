@@ -50,6 +50,19 @@ TEST(ContainsEmoji, Table) {
     for (const EmojiCase& c : cases) EXPECT_EQ(containsEmoji(c.text), c.expected) << c.name;
 }
 
+// The emoji is found wherever it falls in the blocks the text is scanned in.
+TEST(ContainsEmoji, FindsAnEmojiAtEveryOffset) {
+    for (std::size_t offset = 0; offset < 48; ++offset) {
+        for (const char* before : {"a", "\u00E9", "\u2014"}) {
+            std::string text;
+            while (text.size() < offset) text += before;
+            EXPECT_TRUE(containsEmoji(text + "\u231A" + std::string(20, 'b'))) << offset;
+            EXPECT_TRUE(containsEmoji(text + "\U0001F600")) << offset;
+            EXPECT_FALSE(containsEmoji(text + "\u00A9\u2328" + std::string(20, 'b'))) << offset;
+        }
+    }
+}
+
 // Every code point, alone and inside ASCII, counts exactly when it has Emoji_Presentation, or
 // Emoji and a value above U+238C.
 TEST(ContainsEmoji, EveryCodePointFollowsTheRule) {
