@@ -446,6 +446,10 @@ HistoryDecodeResult decodeHistory(std::string_view json) {
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
     if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
     HistoryDecodeResult result;
+    if (json.empty()) {  // a view of nothing may have no bytes at all to hand to the parser
+        result.error = "not valid JSON: the document is empty";
+        return result;
+    }
     simdjson::dom::element root;
     // simdjson checks the whole document, its UTF-8 included, before anything is read from it.
     if (const auto error = parser.parse(json.data(), json.size()).get(root)) {
@@ -471,7 +475,7 @@ HistoryDecodeResult decodeHistory(std::string_view json) {
         if (!reader.read(object, number, result.clips)) break;
     }
     if (!reader.error.empty()) {
-        result.clips.clear();
+        result.clips = {};
         result.error = std::move(reader.error);
     }
     return result;

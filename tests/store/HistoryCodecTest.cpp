@@ -259,9 +259,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"firstProblemWins", R"([{"id":1},"text"])",
                    R"(clip 1: "id" must be a string, not an integer)"},
         BrokenFile{"arrayOfStrings", R"(["text"])", "clip 1: not an object but a string"},
-        BrokenFile{"empty", "", "not valid JSON: "},
+        BrokenFile{"empty", "", "not valid JSON: the document is empty"},
+        BrokenFile{"onlyWhiteSpace", " \n", "not valid JSON: "},
         BrokenFile{"trailingGarbage", "[] x", "not valid JSON: "}),
     [](const testing::TestParamInfo<BrokenFile>& param) { return std::string(param.param.name); });
+
+TEST(HistoryCodec, AViewOfNothingIsAnEmptyDocument) {
+    EXPECT_EQ(decodeHistory(std::string_view()).error, "not valid JSON: the document is empty");
+}
 
 TEST(HistoryCodec, CutsLongValuesShortInMessages) {
     const std::string longType(200, 'x');
