@@ -68,9 +68,12 @@ const std::string& keywordDenseText() {
 
 const std::string& textOf(int kind) {
     switch (kind) {
-        case 0: return codeLikeAsciiText();
-        case 1: return nonAsciiProseText();
-        default: return keywordDenseText();
+        case 0:
+            return codeLikeAsciiText();
+        case 1:
+            return nonAsciiProseText();
+        default:
+            return keywordDenseText();
     }
 }
 

@@ -29,7 +29,9 @@ bool contains(std::string_view text, char c) {
     return !text.empty() && std::memchr(text.data(), c, text.size()) != nullptr;
 }
 
-constexpr bool isAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+constexpr bool isAsciiLetter(unsigned char c) {
+    return (c | 0x20) >= 'a' && (c | 0x20) <= 'z';
+}
 constexpr bool isAsciiWordCharacter(unsigned char c) {
     return isAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_';
 }
@@ -74,8 +76,8 @@ constexpr KeywordTables makeKeywordTables() {
     return tables;
 }
 
-// The scan below compares a keyword's first three bytes in bulk and takes its first byte for a
-// letter, which no marker starts with.
+// The scan below compares a keyword's first and last bytes in bulk, reads the keyword as one
+// 8-byte word, and takes its first byte for a letter, which no marker starts with.
 constexpr bool keywordsAreMatchable() {
     for (std::string_view keyword : kCodeKeywords) {
         const std::string_view word = codeKeywordAsMatched(keyword);
@@ -183,8 +185,7 @@ LaneMask keywordLanes(const unsigned char* p, ByteBlock b0) {
     constexpr std::string_view word = kKeywords.words[K];
     LaneMask lanes = (b0 == static_cast<std::uint8_t>(word.front())) &
                      (loadBlock(p + word.size() - 1) == static_cast<std::uint8_t>(word.back()));
-    if constexpr (word.size() == 3)
-        lanes &= loadBlock(p + 1) == static_cast<std::uint8_t>(word[1]);
+    if constexpr (word.size() == 3) lanes &= loadBlock(p + 1) == static_cast<std::uint8_t>(word[1]);
     if constexpr (kKeywords.endsWithWordCharacter[K]) {
         const ByteBlock after = loadBlock(p + word.size());
         lanes &= ((after | 0x20) - 'a') >= 26;

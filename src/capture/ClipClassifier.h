@@ -8,8 +8,7 @@
 namespace kelvaro {
 
 // A text holding any of these is code. The arrows carry one space on each side.
-inline constexpr std::array<std::string_view, 5> kCodeMarkers{"{", "}", " -> ", " => ",
-                                                              "#include"};
+inline constexpr std::array<std::string_view, 5> kCodeMarkers{"{", "}", " -> ", " => ", "#include"};
 
 // Two different ones of these, each found as a whole word, make a text code. They are matched
 // with the spaces and tabs at their ends removed, so "func " is the word func while "if (" keeps

@@ -57,8 +57,8 @@ struct Patterns {
         whitespaceAndNewlines.freeze();
         tag = compile("<\\/?[a-zA-Z][a-zA-Z0-9]*");
         for (std::size_t k = 0; k < kCodeKeywords.size(); ++k)
-            keywords[k] = compile("\\b" + escapedForRegex(codeKeywordAsMatched(kCodeKeywords[k])) +
-                                  "\\b");
+            keywords[k] =
+                compile("\\b" + escapedForRegex(codeKeywordAsMatched(kCodeKeywords[k])) + "\\b");
     }
 };
 

@@ -50,7 +50,9 @@ void ClipboardMonitor::stopMonitoring() {
     m_timer.reset();
 }
 
-bool ClipboardMonitor::isMonitoring() const { return m_timer && m_timer->isValid(); }
+bool ClipboardMonitor::isMonitoring() const {
+    return m_timer && m_timer->isValid();
+}
 
 void ClipboardMonitor::checkClipboard() {
     // Private mode reads nothing at all, not even the change count.
@@ -89,8 +91,7 @@ void ClipboardMonitor::checkClipboard() {
 void ClipboardMonitor::record(std::string text, ClipType type,
                               const std::optional<std::string>& sourceApp) {
     if (!m_onNewClip) return;
-    ClipItem clip;
-    clip.id = Uuid::random();
+    ClipItem clip;  // a new random id; not pinned, unnamed, unused, no overflow, no emoji yet
     clip.text = std::move(text);
     clip.type = type;
     clip.sourceApp = sourceApp;

@@ -34,8 +34,8 @@ public:
     // Password managers, compared exactly. They are never stored with the user's list, never
     // appear in it, and cannot be switched off.
     static constexpr std::array<std::string_view, 6> builtInIgnoredBundleIDs{
-        "com.apple.Passwords",     "com.agilebits.onepassword7", "com.agilebits.onepassword-osx",
-        "com.lastpass.lastpass",   "com.apple.keychainaccess",   "org.keepassx.keepassxc"};
+        "com.apple.Passwords",   "com.agilebits.onepassword7", "com.agilebits.onepassword-osx",
+        "com.lastpass.lastpass", "com.apple.keychainaccess",   "org.keepassx.keepassxc"};
     static constexpr Seconds kPollInterval{0.5};
 
     static bool isBuiltInIgnored(std::string_view bundleID);

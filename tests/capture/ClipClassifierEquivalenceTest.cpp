@@ -143,11 +143,18 @@ TEST(ClassifierEquivalence, FastAndReferenceAgreeAroundEachKeyword) {
 }
 
 TEST(ClassifierEquivalence, FastAndReferenceAgreeOnIllFormedText) {
-    const std::vector<std::string> texts = {
-        "\xFF",        "\xC3",         "a@b.\xC3",       "\xE2\x80\xA8https://x",
-        "\xE3\x80",    " \xE3\x80\x80\x80 ",             "let\xCC return",
-        "\xCC\x81let return", "\xF0\x9F\x98\x80let\xF0 return", "<\xC3\xA9>",
-        std::string("let\0return", 10), std::string("\0https://x", 10)};
+    const std::vector<std::string> texts = {"\xFF",
+                                            "\xC3",
+                                            "a@b.\xC3",
+                                            "\xE2\x80\xA8https://x",
+                                            "\xE3\x80",
+                                            " \xE3\x80\x80\x80 ",
+                                            "let\xCC return",
+                                            "\xCC\x81let return",
+                                            "\xF0\x9F\x98\x80let\xF0 return",
+                                            "<\xC3\xA9>",
+                                            std::string("let\0return", 10),
+                                            std::string("\0https://x", 10)};
     for (const std::string& text : texts)
         EXPECT_EQ(classifyClipText(text), classifyClipTextReference(text)) << escaped(text);
 }

@@ -132,8 +132,7 @@ std::vector<ClassifyCase> classifyCases() {
         {"soft hyphen after the keyword", "let\u00AD return", ClipType::plainText},
         {"joiner between letter and keyword", "a\u200Dlet return", ClipType::plainText},
         {"joiner between hyphen and keyword", "-\u200Dlet return", ClipType::code},
-        {"format characters before the keyword", "x \u2060\uFEFF\u200Blet return",
-         ClipType::code},
+        {"format characters before the keyword", "x \u2060\uFEFF\u200Blet return", ClipType::code},
         {"halfwidth sound mark after the parenthesis", "if (\uFF9Ex for (y", ClipType::plainText},
         {"emoji after the keyword", "let\U0001F600return", ClipType::code},
         {"variation selector after the keyword", "let\uFE0F return", ClipType::plainText},
@@ -149,7 +148,9 @@ std::vector<ClassifyCase> classifyCases() {
     };
 }
 
-void PrintTo(const ClassifyCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const ClassifyCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClassifyClipText : public testing::TestWithParam<ClassifyCase> {};
 

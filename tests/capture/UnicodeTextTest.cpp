@@ -12,7 +12,9 @@
 namespace kelvaro::unicode {
 namespace {
 
-bool isSurrogate(UChar32 c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool isSurrogate(UChar32 c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 // The word characters must be exactly those of ICU's \w, which its \b is built on, for every
 // code point: the regular expression is run once over a text holding all of them.
@@ -34,7 +36,8 @@ TEST(UnicodeText, WordCharactersAreThoseOfRegexWordClass) {
     }
     int mismatches = 0;
     for (UChar32 c : codePoints) {
-        if (isWordCharacter(static_cast<char32_t>(c)) != inRegexClass[static_cast<std::size_t>(c)]) {
+        if (isWordCharacter(static_cast<char32_t>(c)) !=
+            inRegexClass[static_cast<std::size_t>(c)]) {
             if (++mismatches <= 10) ADD_FAILURE() << "U+" << std::hex << c;
         }
     }
