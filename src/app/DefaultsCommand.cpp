@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "json/JsonWriter.h"
+#include "platform/linux/JsonUserDefaults.h"
 #include "settings/SettingsCatalogue.h"
 
 namespace kelvaro {
@@ -39,21 +40,6 @@ int failure(CommandContext& context, std::string_view message) {
     return kExitFailure;
 }
 
-void writeValue(JsonWriter& writer, const DefaultsValue& value) {
-    if (const auto* flag = std::get_if<bool>(&value)) {
-        writer.boolean(*flag);
-    } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
-        writer.integer(*integer);
-    } else if (const auto* text = std::get_if<std::string>(&value)) {
-        writer.string(*text);
-    } else if (const auto* strings = std::get_if<std::vector<std::string>>(&value)) {
-        writer.beginArray();
-        for (const std::string& s : *strings) writer.string(s);
-        writer.endArray();
-    } else {
-        writer.raw(std::get<ForeignValue>(value).json);
-    }
-}
 
 // A value as `read KEY` prints it: text that a script can use as it stands.
 std::string displayText(const DefaultsValue& value) {
@@ -62,7 +48,7 @@ std::string displayText(const DefaultsValue& value) {
     if (const auto* text = std::get_if<std::string>(&value)) return *text;
     std::string json;
     JsonWriter writer(json);
-    writeValue(writer, value);
+    writeDefaultsValue(writer, value);
     return json;
 }
 
@@ -137,7 +123,7 @@ int readCommand(std::span<const std::string> operands, CommandContext& context) 
         for (const std::string& key : context.defaults.keys()) {
             if (auto value = context.defaults.object(key)) {
                 writer.key(key);
-                writeValue(writer, *value);
+                writeDefaultsValue(writer, *value);
             }
         }
         writer.endObject();

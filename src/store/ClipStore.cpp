@@ -428,28 +428,29 @@ std::int64_t ClipStore::totalByteSize() const {
 }
 
 void ClipStore::setMaxClips(std::int64_t value) {
-    const bool moved = m_maxClips != value;
-    m_maxClips = value;
+    setLimit(m_maxClips, value, StoreProperty::maxClips);
     m_settings.setMaxClips(value);
-    if (moved) changed.emit(StoreProperty::maxClips);
-    if (trim()) changed.emit(StoreProperty::clips);
+    enforceLimits();
     saveHistory();
 }
 
 void ClipStore::setMaxClipSizeKB(std::int64_t value) {
-    const bool moved = m_maxClipSizeKB != value;
-    m_maxClipSizeKB = value;
+    // Applies to clips added from now on; existing clips stay inline or in their files.
+    setLimit(m_maxClipSizeKB, value, StoreProperty::maxClipSizeKB);
     m_settings.setMaxClipSizeKB(value);
-    if (moved) changed.emit(StoreProperty::maxClipSizeKB);
 }
 
 void ClipStore::setMaxTotalSizeMB(std::int64_t value) {
-    const bool moved = m_maxTotalSizeMB != value;
-    m_maxTotalSizeMB = value;
+    setLimit(m_maxTotalSizeMB, value, StoreProperty::maxTotalSizeMB);
     m_settings.setMaxTotalSizeMB(value);
-    if (moved) changed.emit(StoreProperty::maxTotalSizeMB);
-    if (trim()) changed.emit(StoreProperty::clips);
+    enforceLimits();
     saveHistory();
+}
+
+void ClipStore::setLimit(std::int64_t& limit, std::int64_t value, StoreProperty property) {
+    if (limit == value) return;
+    limit = value;
+    changed.emit(property);
 }
 
 void ClipStore::enforceLimits() {

@@ -141,6 +141,7 @@ private:
     // Removes the clips whose flag is set, keeping the others in order.
     void removeFlagged(const std::vector<char>& flags);
     bool trim();
+    void setLimit(std::int64_t& limit, std::int64_t value, StoreProperty property);
     void sortNewestFirst();
     std::string encodeCompact() const;
     bool moveAsideUnusableHistory();

@@ -261,7 +261,9 @@ std::optional<DefaultsValue> decodeForeign(const ForeignValue& foreign) {
     return result;
 }
 
-void writeValue(JsonWriter& writer, const DefaultsValue& value) {
+}  // namespace
+
+void writeDefaultsValue(JsonWriter& writer, const DefaultsValue& value) {
     if (const auto* flag = std::get_if<bool>(&value)) {
         writer.boolean(*flag);
     } else if (const auto* integer = std::get_if<std::int64_t>(&value)) {
@@ -276,8 +278,6 @@ void writeValue(JsonWriter& writer, const DefaultsValue& value) {
         writer.raw(std::get<ForeignValue>(value).json);
     }
 }
-
-}  // namespace
 
 std::filesystem::path JsonUserDefaults::defaultPath() {
     const std::filesystem::path config = xdgDirectory("XDG_CONFIG_HOME", ".config");
@@ -367,7 +367,7 @@ void JsonUserDefaults::save() {
     writer.beginObject();
     for (const auto& [key, value] : m_values) {
         writer.key(key);
-        writeValue(writer, value);
+        writeDefaultsValue(writer, value);
     }
     writer.endObject();
     json += '\n';

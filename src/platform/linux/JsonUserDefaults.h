@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "json/JsonWriter.h"
 #include "platform/Files.h"
 #include "platform/UserDefaults.h"
 
@@ -17,6 +18,9 @@ namespace kelvaro {
 // as it was read. A file that cannot be read or is not a JSON object reads as an empty store,
 // and is moved aside to "<name>.broken" (never replacing an earlier one) before the first write
 // replaces it. A failed write keeps the change in memory; the next change tries again.
+// Writes one stored value as the JSON the defaults file holds.
+void writeDefaultsValue(JsonWriter& writer, const DefaultsValue& value);
+
 class JsonUserDefaults final : public UserDefaults {
 public:
     // $XDG_CONFIG_HOME/com.KEL.Kelvaro/defaults.json (default ~/.config); empty without a home.

@@ -41,7 +41,7 @@ std::filesystem::path homeDirectory() {
 }
 
 std::filesystem::path xdgDirectory(const char* variable, const char* homeRelativeFallback) {
-    // The base directory specification says relative values are invalid and must be ignored.
+    // Relative values are invalid under the XDG base-directory rules and are ignored.
     if (const char* value = std::getenv(variable); value && value[0] == '/') return value;
     const auto home = homeDirectory();
     if (home.empty()) return {};
