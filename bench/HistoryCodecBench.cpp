@@ -67,11 +67,12 @@ std::vector<ClipItem> sampleHistory(std::size_t count) {
 // Loading as the store does at start: the whole file checked and decoded into clips. Freeing the
 // previous run's clips is not loading, so it happens outside the timed part.
 void BM_LoadHistory(benchmark::State& state) {
-    const std::string file = encodeHistory(sampleHistory(static_cast<std::size_t>(state.range(0))),
-                                           JsonWriter::Layout::compact);
+    std::string file = encodeHistory(sampleHistory(static_cast<std::size_t>(state.range(0))),
+                                     JsonWriter::Layout::compact);
+    file.reserve(file.size() + kHistoryDecodePadding);  // as Files::read leaves it
     HistoryDecodeResult result;
     for (auto _ : state) {
-        result = decodeHistory(file);
+        result = decodeHistory(file, file.capacity() - file.size());
         if (!result.ok()) {
             state.SkipWithError(result.error.c_str());
             break;

@@ -33,7 +33,10 @@ public:
     // Creates the folder and any missing parents; an existing folder is fine.
     virtual FileStatus createDirectories(const std::filesystem::path& dir) = 0;
     virtual bool exists(const std::filesystem::path& path) const = 0;
+    // The whole file. The string's capacity leaves at least kReadPadding bytes after its end, so
+    // that parsers reading ahead in blocks can work on it in place.
     virtual std::optional<std::string> read(const std::filesystem::path& path) const = 0;
+    static constexpr std::size_t kReadPadding = 64;
     virtual FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) = 0;
     // Moves a file to a new name in the same file system, replacing nothing that exists there.
     virtual FileStatus moveAside(const std::filesystem::path& from, const std::filesystem::path& to) = 0;

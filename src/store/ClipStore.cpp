@@ -11,6 +11,8 @@
 
 namespace kelvaro {
 
+static_assert(Files::kReadPadding >= kHistoryDecodePadding, "files are read ready for decoding");
+
 namespace {
 
 constexpr const char* kDataFolderName = "com.KEL.Kelvaro";
@@ -318,7 +320,7 @@ void ClipStore::loadHistory() {
         m_unusableHistoryReason = "could not be read";
         return;
     }
-    HistoryDecodeResult decoded = decodeHistory(*bytes);
+    HistoryDecodeResult decoded = decodeHistory(*bytes, bytes->capacity() - bytes->size());
     if (!decoded.ok()) {
         m_unusableHistoryReason = "could not be decoded (" + decoded.error + ")";
         return;
@@ -617,7 +619,7 @@ std::optional<std::filesystem::path> ClipStore::exportHistory() {
 ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
     const std::optional<std::string> bytes = m_files.read(location);
     if (!bytes) return {"could not read " + location.string(), 0};
-    HistoryDecodeResult decoded = decodeHistory(*bytes);
+    HistoryDecodeResult decoded = decodeHistory(*bytes, bytes->capacity() - bytes->size());
     if (!decoded.ok()) return {decoded.error, 0};
 
     // Entries of the file are compared with the history only, not with one another.

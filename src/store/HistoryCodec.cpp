@@ -437,10 +437,13 @@ std::optional<TimePoint> parseHistoryDate(std::string_view text) {
     return time;
 }
 
-HistoryDecodeResult decodeHistory(std::string_view json) {
-    // One parser per thread keeps its buffers between documents, so that loading or importing
-    // again costs no new allocation. They stay as large as the largest document read.
-    thread_local simdjson::dom::parser parser;
+static_assert(kHistoryDecodePadding >= simdjson::SIMDJSON_PADDING);
+
+HistoryDecodeResult decodeHistory(std::string_view json, std::size_t readableBytesAfterEnd) {
+    // The history is read once at start and on an import; a parser of its own per document
+    // gives its buffers (some times the document's size) back at once, rather than keeping them
+    // for the life of a long-running application.
+    simdjson::dom::parser parser;
     // A byte-order mark is not JSON, but editors add one to files saved as UTF-8; it carries no
     // content, so an export edited by hand still imports.
     constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
@@ -452,7 +455,8 @@ HistoryDecodeResult decodeHistory(std::string_view json) {
     }
     simdjson::dom::element root;
     // simdjson checks the whole document, its UTF-8 included, before anything is read from it.
-    if (const auto error = parser.parse(json.data(), json.size()).get(root)) {
+    const bool copyFirst = readableBytesAfterEnd < simdjson::SIMDJSON_PADDING;
+    if (const auto error = parser.parse(json.data(), json.size(), copyFirst).get(root)) {
         result.error = std::string("not valid JSON: ") + simdjson::error_message(error);
         return result;
     }

@@ -33,8 +33,11 @@ struct HistoryDecodeResult {
 // Integers must be written as integers (1.0 and 1e3 are not) and fit 64 bits. Dates are
 // YYYY-MM-DDTHH:MM:SSZ on real calendar days; a leap second (:60) is refused, as Unix time has
 // no place for it. A known key given twice in one clip rejects the document. A leading UTF-8
-// byte-order mark is skipped.
-HistoryDecodeResult decodeHistory(std::string_view json);
+// byte-order mark is skipped. When at least kHistoryDecodePadding bytes after the end of `json`
+// may be read (a string read by Files::read has them), the document is parsed where it lies
+// instead of being copied first.
+HistoryDecodeResult decodeHistory(std::string_view json, std::size_t readableBytesAfterEnd = 0);
+inline constexpr std::size_t kHistoryDecodePadding = 64;
 
 std::string formatHistoryDate(TimePoint time);  // fractions of a second are dropped
 std::optional<TimePoint> parseHistoryDate(std::string_view text);

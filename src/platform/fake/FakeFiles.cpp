@@ -23,7 +23,10 @@ std::optional<std::string> FakeFiles::read(const std::filesystem::path& path) co
     if (m_failRead && m_failRead(path)) return std::nullopt;
     auto it = m_files.find(key(path));
     if (it == m_files.end()) return std::nullopt;
-    return it->second;
+    std::string bytes;
+    bytes.reserve(it->second.size() + kReadPadding);
+    bytes = it->second;
+    return bytes;
 }
 
 FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {

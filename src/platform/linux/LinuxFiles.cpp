@@ -82,7 +82,7 @@ std::optional<std::string> LinuxFiles::read(const std::filesystem::path& path) c
     std::string bytes;
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size));
+        bytes.reserve(static_cast<std::size_t>(st.st_size) + kReadPadding);
     char buffer[1 << 16];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -95,6 +95,7 @@ std::optional<std::string> LinuxFiles::read(const std::filesystem::path& path) c
         bytes.append(buffer, static_cast<std::size_t>(n));
     }
     ::close(fd);
+    if (bytes.capacity() - bytes.size() < kReadPadding) bytes.reserve(bytes.size() + kReadPadding);
     return bytes;
 }
 
