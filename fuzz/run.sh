@@ -41,5 +41,6 @@ if [ "$status" -eq 0 ]; then
 else
     crash=$(sed -n 's/.*Test unit written to //p' "$log" | tail -n 1)
     echo "history fuzz: FAILED (status $status) after ${runs:-?} inputs; input ${crash:-not saved}; log $log"
+    tail -n 40 "$log"
 fi
 exit "$status"

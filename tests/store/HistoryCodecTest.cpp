@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -13,9 +12,7 @@ namespace kelvaro {
 namespace {
 
 std::string historyFixture(const std::string& name) {
-    const char* root = std::getenv("KELVARO_TEST_DATA");
-    EXPECT_NE(root, nullptr) << "KELVARO_TEST_DATA is not set";
-    std::ifstream in(std::string(root ? root : ".") + "/history/" + name, std::ios::binary);
+    std::ifstream in(std::string(KELVARO_TEST_DATA) + "/history/" + name, std::ios::binary);
     EXPECT_TRUE(in) << "no fixture " << name;
     std::ostringstream bytes;
     bytes << in.rdbuf();
