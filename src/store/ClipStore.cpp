@@ -133,12 +133,7 @@ AddClipResult ClipStore::addClip(ClipItem clip) {
         return AddClipResult::duplicate;
     }
 
-    clip.hasEmoji = containsEmoji(clip.text);
-    insertAtTop(std::move(clip));
-    trim();
-    saveHistory();
-    changed.emit(StoreProperty::clips);
-    return AddClipResult::added;
+    return insertNewClip(std::move(clip));
 }
 
 AddClipResult ClipStore::addOverflowClip(ClipItem clip, std::int64_t byteCount) {
@@ -158,6 +153,11 @@ AddClipResult ClipStore::addOverflowClip(ClipItem clip, std::int64_t byteCount) 
     clip.isOverflow = true;
     clip.overflowPath = path.string();
     clip.overflowByteCount = byteCount;
+    return insertNewClip(std::move(clip));
+}
+
+// Emoji are looked for in the text the history keeps, the shortened one for an overflow clip.
+AddClipResult ClipStore::insertNewClip(ClipItem clip) {
     clip.hasEmoji = containsEmoji(clip.text);
     insertAtTop(std::move(clip));
     trim();

@@ -136,6 +136,7 @@ private:
     void locateFolders();
     void loadHistory();
     AddClipResult addOverflowClip(ClipItem clip, std::int64_t byteCount);
+    AddClipResult insertNewClip(ClipItem clip);
     void insertAtTop(ClipItem clip);
     ClipItem* findMutable(const Uuid& id, std::size_t* index = nullptr);
     // Removes the clips whose flag is set, keeping the others in order.

@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "app/DefaultsCommand.h"
+#include "app/CommandRun.h"
 #include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakeScheduler.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -14,19 +13,12 @@
 namespace kelvaro {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CommandOutcome;
 
 Outcome runOn(UserDefaults& defaults, Files& files, std::vector<std::string> args) {
     FakeScheduler scheduler;
-    std::istringstream in;
-    std::ostringstream out, err;
-    CommandContext context{files, defaults, scheduler, in, out, err};
-    const int status = runDefaultsCommand(args, context);
-    return {status, out.str(), err.str()};
+    args.insert(args.begin(), "defaults");
+    return runCommand(files, defaults, scheduler, args);
 }
 
 class DefaultsCommandTest : public ::testing::Test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CommandLine.h"
+#include "app/CommandRun.h"
 #include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakeScheduler.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -13,20 +13,12 @@
 namespace kelvaro {
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CommandOutcome;
 
 class HistoryCommandsTest : public ::testing::Test {
 protected:
-    Outcome run(std::vector<std::string> args, const std::string& input = "") {
-        std::istringstream in(input);
-        std::ostringstream out, err;
-        CommandContext context{files, defaults, scheduler, in, out, err};
-        const int status = runCommandLine(args, context);
-        return {status, out.str(), err.str()};
+    Outcome run(const std::vector<std::string>& args, const std::string& input = "") {
+        return runCommand(files, defaults, scheduler, args, input);
     }
     // Adds a text and gives its id.
     std::string add(const std::string& text, std::vector<std::string> options = {}) {
