@@ -6,8 +6,6 @@ namespace kelvaro {
 
 namespace {
 
-constexpr std::int64_t kLargestUInt32 = 4294967295;
-
 // A key outside the catalogue (a caller's typo) reads as false, 0 or "" rather than crashing.
 const SettingDefinition& definition(std::string_view key) {
     static constexpr SettingDefinition kUnknown{{}, SettingType::string, false};
@@ -25,11 +23,15 @@ bool Settings::readBool(std::string_view key) const {
     return m_defaults.boolValue(key).value_or(def.defaultBool);
 }
 
+std::optional<std::int64_t> Settings::usableInt(std::string_view key) const {
+    const SettingDefinition& def = definition(key);
+    const auto value = m_defaults.intValue(key);
+    if (value && *value >= def.minimumInt && *value <= def.maximumInt) return value;
+    return std::nullopt;
+}
+
 std::int64_t Settings::readInt(std::string_view key) const {
-    // Bound controls must see the same limits the named readers apply.
-    if (key == keys::maxClips || key == keys::maxTotalSizeMB) return readPositive(key);
-    if (key == keys::hotkeyKeyCode || key == keys::hotkeyModifiers) return readUInt32(key);
-    return m_defaults.intValue(key).value_or(definition(key).defaultInt);
+    return usableInt(key).value_or(definition(key).defaultInt);
 }
 
 std::string Settings::readString(std::string_view key) const {
@@ -37,26 +39,15 @@ std::string Settings::readString(std::string_view key) const {
     return std::string(definition(key).defaultString);
 }
 
-std::int64_t Settings::readPositive(std::string_view key) const {
-    const auto value = m_defaults.intValue(key);
-    return value && *value >= 1 ? *value : definition(key).defaultInt;
-}
-
-std::int64_t Settings::readUInt32(std::string_view key) const {
-    const auto value = m_defaults.intValue(key);
-    return value && *value >= 0 && *value <= kLargestUInt32 ? *value : definition(key).defaultInt;
-}
-
 std::vector<std::string> Settings::ignoredBundleIDs() const {
     return m_defaults.stringArrayValue(keys::ignoredBundleIDs).value_or(std::vector<std::string>{});
 }
 
 std::int64_t Settings::readMaxClipSizeKBMigrating() {
-    if (const auto kb = m_defaults.intValue(keys::maxClipSizeKB); kb && *kb >= 1) return *kb;
+    if (const auto kb = usableInt(keys::maxClipSizeKB)) return *kb;
     // A megabyte value too large to count in kilobytes is as unusable as 0.
     constexpr std::int64_t kLargestMB = std::numeric_limits<std::int64_t>::max() / 1024;
-    if (const auto mb = m_defaults.intValue(keys::maxClipSizeMB);
-        mb && *mb >= 1 && *mb <= kLargestMB) {
+    if (const auto mb = usableInt(keys::maxClipSizeMB); mb && *mb <= kLargestMB) {
         const std::int64_t migrated = *mb * 1024;
         m_defaults.set(keys::maxClipSizeKB, migrated);
         m_defaults.remove(keys::maxClipSizeMB);

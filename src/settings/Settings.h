@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -35,9 +36,9 @@ public:
     }
 
     // History limits. A stored count or total of 0 or less reads as the default.
-    std::int64_t maxClips() const { return readPositive(keys::maxClips); }
+    std::int64_t maxClips() const { return readInt(keys::maxClips); }
     void setMaxClips(std::int64_t value) { m_defaults.set(keys::maxClips, value); }
-    std::int64_t maxTotalSizeMB() const { return readPositive(keys::maxTotalSizeMB); }
+    std::int64_t maxTotalSizeMB() const { return readInt(keys::maxTotalSizeMB); }
     void setMaxTotalSizeMB(std::int64_t value) { m_defaults.set(keys::maxTotalSizeMB, value); }
     // The clip-size limit, migrating the older megabyte key: when no usable kilobyte value is
     // stored but a megabyte value of 1 or more is, the limit becomes that × 1024, is stored under
@@ -48,8 +49,8 @@ public:
     void setSkipMaxClipsWarning(bool on) { m_defaults.set(keys::skipMaxClipsWarning, on); }
 
     // Global shortcut. Key code and mask outside 0...4294967295 read as absent.
-    std::int64_t hotkeyKeyCode() const { return readUInt32(keys::hotkeyKeyCode); }
-    std::int64_t hotkeyModifiers() const { return readUInt32(keys::hotkeyModifiers); }
+    std::int64_t hotkeyKeyCode() const { return readInt(keys::hotkeyKeyCode); }
+    std::int64_t hotkeyModifiers() const { return readInt(keys::hotkeyModifiers); }
     // The stored label as it stands ("Space" when absent; an empty stored label stays empty), as
     // the preferences show it.
     std::string hotkeyLabel() const { return readString(keys::hotkeyLabel); }
@@ -92,8 +93,8 @@ public:
     }
 
 private:
-    std::int64_t readPositive(std::string_view key) const;
-    std::int64_t readUInt32(std::string_view key) const;
+    // The stored integer when it lies in the catalogue's range for the key.
+    std::optional<std::int64_t> usableInt(std::string_view key) const;
 
     UserDefaults& m_defaults;
 };

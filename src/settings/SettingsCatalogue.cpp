@@ -15,8 +15,12 @@ constexpr std::array<std::string_view, 3> kPositionChoices{"top", "middle", "fol
 constexpr SettingDefinition boolean(std::string_view key, bool def) {
     return {key, SettingType::boolean, true, def};
 }
-constexpr SettingDefinition integer(std::string_view key, std::int64_t def) {
-    return {key, SettingType::integer, true, false, def};
+constexpr std::int64_t kAnyInt = std::numeric_limits<std::int64_t>::max();
+constexpr std::int64_t kLargestUInt32 = 4294967295;
+
+constexpr SettingDefinition integer(std::string_view key, std::int64_t def, std::int64_t minimum,
+                                    std::int64_t maximum = kAnyInt) {
+    return {key, SettingType::integer, true, false, def, {}, {}, minimum, maximum};
 }
 constexpr SettingDefinition text(std::string_view key, std::string_view def,
                                  std::span<const std::string_view> choices = {}) {
@@ -26,13 +30,15 @@ constexpr SettingDefinition text(std::string_view key, std::string_view def,
 constexpr std::array<SettingDefinition, 24> kCatalogue{{
     boolean(keys::privateModeEnabled, false),
     {keys::ignoredBundleIDs, SettingType::stringArray},
-    integer(keys::maxClips, 500),
-    integer(keys::maxClipSizeKB, 64),
-    {keys::maxClipSizeMB, SettingType::integer, false},
-    integer(keys::maxTotalSizeMB, 500),
+    // The limits count 0 or less as absent.
+    integer(keys::maxClips, 500, 1),
+    integer(keys::maxClipSizeKB, 64, 1),
+    {keys::maxClipSizeMB, SettingType::integer, false, false, 0, {}, {}, 1},
+    integer(keys::maxTotalSizeMB, 500, 1),
     boolean(keys::skipMaxClipsWarning, false),
-    integer(keys::hotkeyKeyCode, 49),
-    integer(keys::hotkeyModifiers, 4096),
+    // Key code and modifier mask are 32-bit values of the hot-key interface.
+    integer(keys::hotkeyKeyCode, 49, 0, kLargestUInt32),
+    integer(keys::hotkeyModifiers, 4096, 0, kLargestUInt32),
     text(keys::hotkeyLabel, "Space"),
     boolean(keys::enableDirectPaste, true),
     boolean(keys::enableTabCycling, true),

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string_view>
 
@@ -38,7 +39,8 @@ inline constexpr std::string_view previewPosition = "previewPosition";
 enum class SettingType { boolean, integer, string, stringArray };
 
 // One row of the catalogue. `choices` lists the allowed strings of a string choice (empty for free
-// text); how an unlisted string reads is up to that setting's reader.
+// text); how an unlisted string reads is up to that setting's reader. A stored integer outside
+// minimumInt...maximumInt reads as absent.
 struct SettingDefinition {
     std::string_view key;
     SettingType type;
@@ -47,6 +49,8 @@ struct SettingDefinition {
     std::int64_t defaultInt = 0;
     std::string_view defaultString = {};
     std::span<const std::string_view> choices = {};
+    std::int64_t minimumInt = std::numeric_limits<std::int64_t>::min();
+    std::int64_t maximumInt = std::numeric_limits<std::int64_t>::max();
 };
 
 inline constexpr std::array<std::string_view, 14> kSystemSoundNames{
