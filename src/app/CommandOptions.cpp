@@ -1,8 +1,14 @@
 #include "app/CommandOptions.h"
 
+#include <simdjson.h>
+
 #include <algorithm>
 
 namespace kelvaro {
+
+bool isValidUtf8(std::string_view text) {
+    return simdjson::validate_utf8(text.data(), text.size());
+}
 
 std::variant<CommandArguments, std::string> parseCommandArguments(
     std::span<const std::string> args, std::span<const OptionSpec> specs) {

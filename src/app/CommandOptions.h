@@ -29,6 +29,9 @@ struct CommandArguments {
     }
 };
 
+// Arguments and standard input reach the history and the settings as text, which is UTF-8.
+bool isValidUtf8(std::string_view text);
+
 // The parsed arguments, or a one-line description of what is wrong with them.
 std::variant<CommandArguments, std::string> parseCommandArguments(
     std::span<const std::string> args, std::span<const OptionSpec> specs);

@@ -1,12 +1,11 @@
 #include "app/DefaultsCommand.h"
 
-#include <simdjson.h>
-
 #include <algorithm>
 #include <charconv>
 #include <optional>
 #include <ostream>
 
+#include "app/CommandOptions.h"
 #include "json/JsonWriter.h"
 #include "platform/linux/JsonUserDefaults.h"
 #include "settings/SettingsCatalogue.h"
@@ -40,7 +39,6 @@ int failure(CommandContext& context, std::string_view message) {
     return kExitFailure;
 }
 
-
 // A value as `read KEY` prints it: text that a script can use as it stands.
 std::string displayText(const DefaultsValue& value) {
     if (const auto* flag = std::get_if<bool>(&value)) return *flag ? "true" : "false";
@@ -73,10 +71,6 @@ std::optional<std::int64_t> parseInt(std::string_view text) {
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return std::nullopt;
     return value;
-}
-
-bool isValidUtf8(std::string_view text) {
-    return simdjson::validate_utf8(text.data(), text.size());
 }
 
 // The catalogue key named by the operand, or the usage error to report.

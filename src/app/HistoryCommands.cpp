@@ -1,7 +1,5 @@
 #include "app/HistoryCommands.h"
 
-#include <simdjson.h>
-
 #include <array>
 #include <charconv>
 #include <functional>
@@ -47,8 +45,6 @@ int fail(CommandContext& context, const CommandError& error) {
 
 CommandError usage(std::string message) { return {kExitUsage, std::move(message)}; }
 CommandError failure(std::string message) { return {kExitFailure, std::move(message)}; }
-
-bool isValidUtf8(std::string_view text) { return simdjson::validate_utf8(text.data(), text.size()); }
 
 
 // CLIP: a 1-based position in the whole history, or an id in any letter case.
