@@ -43,12 +43,16 @@ int fail(CommandContext& context, const CommandError& error) {
     return error.status;
 }
 
-CommandError usage(std::string message) { return {kExitUsage, std::move(message)}; }
-CommandError failure(std::string message) { return {kExitFailure, std::move(message)}; }
-
+CommandError usage(std::string message) {
+    return {kExitUsage, std::move(message)};
+}
+CommandError failure(std::string message) {
+    return {kExitFailure, std::move(message)};
+}
 
 // CLIP: a 1-based position in the whole history, or an id in any letter case.
-std::variant<const ClipItem*, CommandError> resolveClip(const ClipStore& store, const std::string& ref) {
+std::variant<const ClipItem*, CommandError> resolveClip(const ClipStore& store,
+                                                        const std::string& ref) {
     const auto& clips = store.clips();
     if (!ref.empty() && ref.find_first_not_of("0123456789") == std::string::npos) {
         std::size_t position = 0;
@@ -87,7 +91,8 @@ std::size_t positionOf(const ClipStore& store, const ClipItem* clip) {
 int addCommand(Session& session, const CommandArguments& args) {
     CommandContext& context = session.context;
     const std::optional<std::string> app = args.value("--app");
-    if (app && !isValidUtf8(*app)) return fail(context, usage("the application name is not valid UTF-8"));
+    if (app && !isValidUtf8(*app))
+        return fail(context, usage("the application name is not valid UTF-8"));
 
     std::vector<ClipItem> clips;
     const auto makeClip = [&](std::string text, ClipType type) {
@@ -100,17 +105,20 @@ int addCommand(Session& session, const CommandArguments& args) {
     };
 
     if (args.has("--file")) {
-        if (args.operands.empty()) return fail(context, usage("add --file needs at least one PATH"));
+        if (args.operands.empty())
+            return fail(context, usage("add --file needs at least one PATH"));
         for (const std::string& path : args.operands) {
             if (path.empty() || path.front() != '/')
                 return fail(context, usage("not an absolute path: " + path));
-            if (!isValidUtf8(path)) return fail(context, usage("the path is not valid UTF-8: " + path));
+            if (!isValidUtf8(path))
+                return fail(context, usage("the path is not valid UTF-8: " + path));
         }
         for (const std::string& path : args.operands) makeClip(path, ClipType::file);
     } else {
         std::string text;
         if (args.operands.empty()) {
-            text.assign(std::istreambuf_iterator<char>(context.in), std::istreambuf_iterator<char>());
+            text.assign(std::istreambuf_iterator<char>(context.in),
+                        std::istreambuf_iterator<char>());
             if (context.in.bad()) return fail(context, failure("cannot read standard input"));
         } else {
             for (std::size_t i = 0; i < args.operands.size(); ++i) {
@@ -118,7 +126,8 @@ int addCommand(Session& session, const CommandArguments& args) {
                 text += args.operands[i];
             }
         }
-        if (!isValidUtf8(text)) return fail(context, failure("the text is not valid UTF-8; nothing was added"));
+        if (!isValidUtf8(text))
+            return fail(context, failure("the text is not valid UTF-8; nothing was added"));
         // A copy of nothing but white space is never recorded.
         if (trimWhitespaceAndNewlines(text).empty()) return kExitSuccess;
         const ClipType type = classifyClipText(text);
@@ -131,7 +140,9 @@ int addCommand(Session& session, const CommandArguments& args) {
         if (result == AddClipResult::added && session.store.findClip(id)) {
             context.out << id.toString() << '\n';
         } else if (result == AddClipResult::overflowWriteFailed) {
-            return fail(context, failure("the clip's overflow file could not be written; nothing was added"));
+            return fail(
+                context,
+                failure("the clip's overflow file could not be written; nothing was added"));
         }
     }
     return kExitSuccess;
@@ -144,7 +155,8 @@ int listCommand(Session& session, const CommandArguments& args) {
         const auto parsed = filterTabFromLabel(*label);
         if (!parsed) {
             std::string known;
-            for (FilterTab t : kAllFilterTabs) known += (known.empty() ? "" : ", ") + std::string(filterTabLabel(t));
+            for (FilterTab t : kAllFilterTabs)
+                known += (known.empty() ? "" : ", ") + std::string(filterTabLabel(t));
             return fail(context, usage("unknown tab " + *label + " (tabs: " + known + ")"));
         }
         tab = *parsed;
@@ -196,14 +208,16 @@ int pinCommand(Session& session, const CommandArguments& args) {
     return withClip(session, args, 1, "pin CLIP", [&](const ClipItem& clip) {
         const Uuid id = clip.id;
         session.store.togglePin(id);
-        session.context.out << (session.store.findClip(id)->isPinned ? "pinned" : "unpinned") << '\n';
+        session.context.out << (session.store.findClip(id)->isPinned ? "pinned" : "unpinned")
+                            << '\n';
         return kExitSuccess;
     });
 }
 
 int renameCommand(Session& session, const CommandArguments& args) {
     return withClip(session, args, 2, "rename CLIP NAME", [&](const ClipItem& clip) {
-        if (!isValidUtf8(args.operands[1])) return fail(session.context, usage("the name is not valid UTF-8"));
+        if (!isValidUtf8(args.operands[1]))
+            return fail(session.context, usage("the name is not valid UTF-8"));
         session.store.renameClip(clip.id, args.operands[1]);
         return kExitSuccess;
     });
@@ -224,16 +238,20 @@ int clearCommand(Session& session, const CommandArguments& args) {
 
 int exportCommand(Session& session, const CommandArguments& args) {
     CommandContext& context = session.context;
-    if (args.operands.size() > 1) return fail(context, usage("usage: kelvaro export [--force] [PATH]"));
+    if (args.operands.size() > 1)
+        return fail(context, usage("usage: kelvaro export [--force] [PATH]"));
     const std::optional<std::filesystem::path> destination =
-        args.operands.empty() ? std::nullopt : std::optional<std::filesystem::path>(args.operands[0]);
+        args.operands.empty() ? std::nullopt
+                              : std::optional<std::filesystem::path>(args.operands[0]);
     if (destination && context.files.exists(*destination) && !args.has("--force"))
         return fail(context, failure(destination->string() + " exists; use --force to replace it"));
 
     const auto exported = session.store.exportHistory();
     if (!exported) return fail(context, failure("the history could not be encoded"));
     const auto bytes = context.files.read(*exported);
-    if (!bytes) return fail(context, failure("the export file could not be written: " + exported->string()));
+    if (!bytes)
+        return fail(context,
+                    failure("the export file could not be written: " + exported->string()));
     if (!destination) {
         context.out << exported->string() << '\n';
         return kExitSuccess;
@@ -249,7 +267,8 @@ int importCommand(Session& session, const CommandArguments& args) {
     CommandContext& context = session.context;
     if (args.operands.size() != 1) return fail(context, usage("usage: kelvaro import PATH"));
     const ImportResult result = session.store.importHistory(args.operands[0]);
-    if (!result.ok()) return fail(context, failure("cannot import " + args.operands[0] + ": " + result.error));
+    if (!result.ok())
+        return fail(context, failure("cannot import " + args.operands[0] + ": " + result.error));
     context.out << "imported " << result.added << (result.added == 1 ? " clip" : " clips") << '\n';
     return kExitSuccess;
 }
@@ -283,7 +302,8 @@ bool isHistoryCommand(std::string_view name) {
     return false;
 }
 
-int runHistoryCommand(std::string_view name, std::span<const std::string> args, CommandContext& context) {
+int runHistoryCommand(std::string_view name, std::span<const std::string> args,
+                      CommandContext& context) {
     for (const auto& command : historyCommands()) {
         if (command.name != name) continue;
         auto parsed = parseCommandArguments(args, command.options);

@@ -19,7 +19,8 @@ std::string clipRowSizeText(std::int64_t bytes) {
     if (bytes < kMB) return std::to_string(bytes / kKB) + " KB";
     if (bytes < kGB) return std::to_string(bytes / kMB) + " MB";
     char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.1f GB", static_cast<double>(bytes) / static_cast<double>(kGB));
+    std::snprintf(buffer, sizeof buffer, "%.1f GB",
+                  static_cast<double>(bytes) / static_cast<double>(kGB));
     return buffer;
 }
 

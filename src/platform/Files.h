@@ -37,9 +37,11 @@ public:
     // that parsers reading ahead in blocks can work on it in place.
     virtual std::optional<std::string> read(const std::filesystem::path& path) const = 0;
     static constexpr std::size_t kReadPadding = 64;
-    virtual FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) = 0;
+    virtual FileStatus writeAtomically(const std::filesystem::path& path,
+                                       std::string_view bytes) = 0;
     // Moves a file to a new name in the same file system, replacing nothing that exists there.
-    virtual FileStatus moveAside(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    virtual FileStatus moveAside(const std::filesystem::path& from,
+                                 const std::filesystem::path& to) = 0;
     virtual FileStatus remove(const std::filesystem::path& path) = 0;
 
     // One diagnostic line to the system log.

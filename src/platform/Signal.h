@@ -17,7 +17,8 @@ public:
     explicit Subscription(std::function<void()> disconnect) : m_disconnect(std::move(disconnect)) {}
     Subscription(const Subscription&) = delete;
     Subscription& operator=(const Subscription&) = delete;
-    Subscription(Subscription&& other) noexcept : m_disconnect(std::exchange(other.m_disconnect, {})) {}
+    Subscription(Subscription&& other) noexcept
+        : m_disconnect(std::exchange(other.m_disconnect, {})) {}
     Subscription& operator=(Subscription&& other) noexcept {
         if (this != &other) {
             reset();
@@ -49,7 +50,8 @@ public:
 
     [[nodiscard]] Subscription connect(std::function<void(Args...)> slot) {
         const std::uint64_t id = m_state->nextId++;
-        m_state->slots.push_back({id, std::make_shared<std::function<void(Args...)>>(std::move(slot))});
+        m_state->slots.push_back(
+            {id, std::make_shared<std::function<void(Args...)>>(std::move(slot))});
         std::weak_ptr<State> weak = m_state;
         return Subscription([weak, id] {
             if (auto state = weak.lock()) {
@@ -63,8 +65,9 @@ public:
         auto state = m_state;
         const auto snapshot = state->slots;
         for (const Entry& entry : snapshot) {
-            const bool stillConnected = std::any_of(state->slots.begin(), state->slots.end(),
-                                                    [&](const Entry& e) { return e.id == entry.id; });
+            const bool stillConnected =
+                std::any_of(state->slots.begin(), state->slots.end(),
+                            [&](const Entry& e) { return e.id == entry.id; });
             if (stillConnected) (*entry.slot)(args...);
         }
     }

@@ -12,6 +12,8 @@ using Seconds = std::chrono::duration<double>;
 inline TimePoint timeFromUnixSeconds(double seconds) {
     return TimePoint(std::chrono::duration_cast<Clock::duration>(Seconds(seconds)));
 }
-inline double unixSeconds(TimePoint t) { return Seconds(t.time_since_epoch()).count(); }
+inline double unixSeconds(TimePoint t) {
+    return Seconds(t.time_since_epoch()).count();
+}
 
 }  // namespace kelvaro

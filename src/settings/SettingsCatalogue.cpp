@@ -58,7 +58,9 @@ constexpr std::array<SettingDefinition, 24> kCatalogue{{
 
 }  // namespace
 
-std::span<const SettingDefinition> settingsCatalogue() { return kCatalogue; }
+std::span<const SettingDefinition> settingsCatalogue() {
+    return kCatalogue;
+}
 
 const SettingDefinition* findSetting(std::string_view key) {
     auto it = std::find_if(kCatalogue.begin(), kCatalogue.end(),
@@ -68,10 +70,14 @@ const SettingDefinition* findSetting(std::string_view key) {
 
 std::string_view settingTypeName(SettingType type) {
     switch (type) {
-        case SettingType::boolean: return "boolean";
-        case SettingType::integer: return "integer";
-        case SettingType::string: return "string";
-        case SettingType::stringArray: return "array of strings";
+        case SettingType::boolean:
+            return "boolean";
+        case SettingType::integer:
+            return "integer";
+        case SettingType::string:
+            return "string";
+        case SettingType::stringArray:
+            return "array of strings";
     }
     return "unknown";
 }

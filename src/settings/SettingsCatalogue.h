@@ -54,8 +54,8 @@ struct SettingDefinition {
 };
 
 inline constexpr std::array<std::string_view, 14> kSystemSoundNames{
-    "Basso", "Blow", "Bottle", "Frog", "Funk", "Glass", "Hero",
-    "Morse", "Ping", "Pop", "Purr", "Sosumi", "Submarine", "Tink"};
+    "Basso", "Blow", "Bottle", "Frog", "Funk",   "Glass",     "Hero",
+    "Morse", "Ping", "Pop",    "Purr", "Sosumi", "Submarine", "Tink"};
 
 // All 24 settings.
 std::span<const SettingDefinition> settingsCatalogue();

@@ -141,9 +141,12 @@ TEST_F(HistoryCommandsTest, ClipsAreNamedByPositionOrByIdInAnyCase) {
         std::string ref;
         int status;
     };
-    for (const BadReference& bad : std::vector<BadReference>{
-             {"0", 1}, {"3", 1}, {"99999999999999999999999", 1}, {"first", 2},
-             {"00000000-0000-0000-0000-000000000000", 1}}) {
+    for (const BadReference& bad :
+         std::vector<BadReference>{{"0", 1},
+                                   {"3", 1},
+                                   {"99999999999999999999999", 1},
+                                   {"first", 2},
+                                   {"00000000-0000-0000-0000-000000000000", 1}}) {
         EXPECT_EQ(run({"show", bad.ref}).status, bad.status) << bad.ref;
     }
 
@@ -185,9 +188,14 @@ TEST_F(HistoryCommandsTest, ImportMergesNewClipsAndRejectsBadFilesWithoutChange)
 }
 
 TEST_F(HistoryCommandsTest, BadCallsExitWithStatusTwo) {
-    for (const auto& args : std::vector<std::vector<std::string>>{
-             {"frobnicate"}, {"list", "--colour"}, {"list", "extra"}, {"show"},
-             {"rename", "1"}, {"add", "--app"}, {"import"}, {"clear", "now"}}) {
+    for (const auto& args : std::vector<std::vector<std::string>>{{"frobnicate"},
+                                                                  {"list", "--colour"},
+                                                                  {"list", "extra"},
+                                                                  {"show"},
+                                                                  {"rename", "1"},
+                                                                  {"add", "--app"},
+                                                                  {"import"},
+                                                                  {"clear", "now"}}) {
         const Outcome o = run(args);
         EXPECT_EQ(o.status, 2) << args[0];
         EXPECT_EQ(o.err.rfind("kelvaro: ", 0), 0u) << o.err;

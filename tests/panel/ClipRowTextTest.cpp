@@ -31,9 +31,15 @@ TEST(ClipRowTextTest, TitlePrefersANonEmptyCustomNameThenTheFileNameThenTheText)
 
 TEST(ClipRowTextTest, SizeTextUsesWholeUnitsBelowAGigabyte) {
     const std::pair<std::int64_t, const char*> cases[] = {
-        {0, "0 B"},           {900, "900 B"},       {1023, "1023 B"},
-        {1024, "1 KB"},       {1500, "1 KB"},       {1048575, "1023 KB"},
-        {1048576, "1 MB"},    {5000000, "4 MB"},    {1073741824, "1.0 GB"},
+        {0, "0 B"},
+        {900, "900 B"},
+        {1023, "1023 B"},
+        {1024, "1 KB"},
+        {1500, "1 KB"},
+        {1048575, "1023 KB"},
+        {1048576, "1 MB"},
+        {5000000, "4 MB"},
+        {1073741824, "1.0 GB"},
         {1610612736, "1.5 GB"},
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(clipRowSizeText(bytes), text) << bytes;

@@ -3,7 +3,9 @@
 namespace kelvaro {
 
 namespace {
-std::string key(const std::filesystem::path& p) { return p.lexically_normal().string(); }
+std::string key(const std::filesystem::path& p) {
+    return p.lexically_normal().string();
+}
 }  // namespace
 
 FileStatus FakeFiles::createDirectories(const std::filesystem::path& dir) {
@@ -30,7 +32,8 @@ std::optional<std::string> FakeFiles::read(const std::filesystem::path& path) co
 }
 
 FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    if (m_failWrite && m_failWrite(path)) return FileStatus::failure(key(path) + ": Permission denied");
+    if (m_failWrite && m_failWrite(path))
+        return FileStatus::failure(key(path) + ": Permission denied");
     if (!m_dirs.count(key(path.parent_path())))
         return FileStatus::failure(key(path) + ": No such file or directory");
     m_files[key(path)] = std::string(bytes);
@@ -38,8 +41,10 @@ FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::st
     return FileStatus::success();
 }
 
-FileStatus FakeFiles::moveAside(const std::filesystem::path& from, const std::filesystem::path& to) {
-    if (m_failMove && m_failMove(from)) return FileStatus::failure(key(from) + ": Permission denied");
+FileStatus FakeFiles::moveAside(const std::filesystem::path& from,
+                                const std::filesystem::path& to) {
+    if (m_failMove && m_failMove(from))
+        return FileStatus::failure(key(from) + ": Permission denied");
     auto it = m_files.find(key(from));
     if (it == m_files.end()) return FileStatus::failure(key(from) + ": No such file or directory");
     if (exists(to)) return FileStatus::failure(key(to) + ": File exists");
@@ -49,8 +54,10 @@ FileStatus FakeFiles::moveAside(const std::filesystem::path& from, const std::fi
 }
 
 FileStatus FakeFiles::remove(const std::filesystem::path& path) {
-    if (m_failRemove && m_failRemove(path)) return FileStatus::failure(key(path) + ": Permission denied");
-    if (!m_files.erase(key(path))) return FileStatus::failure(key(path) + ": No such file or directory");
+    if (m_failRemove && m_failRemove(path))
+        return FileStatus::failure(key(path) + ": Permission denied");
+    if (!m_files.erase(key(path)))
+        return FileStatus::failure(key(path) + ": No such file or directory");
     return FileStatus::success();
 }
 

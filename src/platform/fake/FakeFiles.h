@@ -22,12 +22,15 @@ public:
     bool exists(const std::filesystem::path& path) const override;
     std::optional<std::string> read(const std::filesystem::path& path) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
-    FileStatus moveAside(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    FileStatus moveAside(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
     void log(std::string_view line) override { m_log.emplace_back(line); }
 
     // Control side.
-    void setApplicationSupportDirectory(std::filesystem::path dir) { m_appSupport = std::move(dir); }
+    void setApplicationSupportDirectory(std::filesystem::path dir) {
+        m_appSupport = std::move(dir);
+    }
     void putFile(const std::filesystem::path& path, std::string bytes);
     void failWrites(PathPredicate when) { m_failWrite = std::move(when); }
     void failReads(PathPredicate when) { m_failRead = std::move(when); }

@@ -14,7 +14,8 @@ namespace {
 
 class FakeTimer final : public RepeatingTimer {
 public:
-    explicit FakeTimer(std::weak_ptr<void> state, bool* valid) : m_state(std::move(state)), m_valid(valid) {}
+    explicit FakeTimer(std::weak_ptr<void> state, bool* valid)
+        : m_state(std::move(state)), m_valid(valid) {}
     ~FakeTimer() override { invalidate(); }
     void invalidate() override {
         if (!m_state.expired()) *m_valid = false;
@@ -26,7 +27,9 @@ private:
     bool* m_valid;
 };
 
-Clock::duration toDuration(Seconds s) { return std::chrono::duration_cast<Clock::duration>(s); }
+Clock::duration toDuration(Seconds s) {
+    return std::chrono::duration_cast<Clock::duration>(s);
+}
 
 }  // namespace
 
@@ -37,14 +40,18 @@ void FakeScheduler::enqueue(TimePoint deadline, Entry entry) {
     m_queue.emplace(Key{deadline, m_sequence++}, std::move(entry));
 }
 
-void FakeScheduler::post(Task task) { enqueue(m_now, Entry{std::move(task), nullptr}); }
+void FakeScheduler::post(Task task) {
+    enqueue(m_now, Entry{std::move(task), nullptr});
+}
 
 void FakeScheduler::postAfter(Seconds delay, Task task) {
-    enqueue(m_now + toDuration(delay < Seconds(0) ? Seconds(0) : delay), Entry{std::move(task), nullptr});
+    enqueue(m_now + toDuration(delay < Seconds(0) ? Seconds(0) : delay),
+            Entry{std::move(task), nullptr});
 }
 
 std::unique_ptr<RepeatingTimer> FakeScheduler::scheduleRepeating(Seconds interval, Task action) {
-    if (interval <= Seconds(0)) throw std::invalid_argument("a repeating timer needs a positive interval");
+    if (interval <= Seconds(0))
+        throw std::invalid_argument("a repeating timer needs a positive interval");
     auto state = std::make_shared<TimerState>(TimerState{toDuration(interval), std::move(action)});
     enqueue(m_now + state->interval, Entry{nullptr, state});
     return std::make_unique<FakeTimer>(std::weak_ptr<void>(state), &state->valid);

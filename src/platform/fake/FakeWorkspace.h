@@ -11,7 +11,8 @@ namespace kelvaro {
 class FakeWorkspace final : public Workspace {
 public:
     void setFrontmost(std::optional<RunningApp> app) { m_frontmost = std::move(app); }
-    void setFrontmost(std::optional<std::string> bundleIdentifier, std::optional<std::string> name) {
+    void setFrontmost(std::optional<std::string> bundleIdentifier,
+                      std::optional<std::string> name) {
         m_frontmost = RunningApp{std::move(bundleIdentifier), std::move(name), 1};
     }
 

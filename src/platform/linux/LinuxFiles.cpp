@@ -121,12 +121,14 @@ FileStatus LinuxFiles::writeAtomically(const std::filesystem::path& path, std::s
     return FileStatus::success();
 }
 
-FileStatus LinuxFiles::moveAside(const std::filesystem::path& from, const std::filesystem::path& to) {
+FileStatus LinuxFiles::moveAside(const std::filesystem::path& from,
+                                 const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return FileStatus::success();
     if (errno != EINVAL && errno != ENOSYS) return FileStatus::failure(errnoMessage(from, errno));
     // File systems without RENAME_NOREPLACE: a hard link refuses an existing name as well.
-    if (::link(from.c_str(), to.c_str()) != 0) return FileStatus::failure(errnoMessage(from, errno));
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return FileStatus::failure(errnoMessage(from, errno));
     ::unlink(from.c_str());
     return FileStatus::success();
 }

@@ -16,7 +16,8 @@ public:
     bool exists(const std::filesystem::path& path) const override;
     std::optional<std::string> read(const std::filesystem::path& path) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
-    FileStatus moveAside(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    FileStatus moveAside(const std::filesystem::path& from,
+                         const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
     void log(std::string_view line) override;
 };
