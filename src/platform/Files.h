@@ -48,4 +48,9 @@ public:
     virtual void log(std::string_view line) = 0;
 };
 
+// Moves `from` aside to `name`, or to `name-2`, `name-3`... when that is taken, never replacing
+// a file; movedTo tells the name used.
+FileStatus moveAsideToFreeName(Files& files, const std::filesystem::path& from,
+                               const std::filesystem::path& name, std::filesystem::path& movedTo);
+
 }  // namespace kelvaro

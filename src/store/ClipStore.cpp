@@ -369,12 +369,10 @@ bool ClipStore::moveAsideUnusableHistory() {
         m_unusableHistoryReason.clear();
         return true;
     }
-    const std::string stem =
+    const std::string name =
         m_fileURL.string() + ".broken-" + std::to_string(wholeUnixSeconds(m_scheduler.now()));
-    std::filesystem::path target = stem;
-    for (int n = 2; m_files.exists(target) && n < 100; ++n) target = stem + "-" + std::to_string(n);
-
-    const FileStatus status = m_files.moveAside(m_fileURL, target);
+    std::filesystem::path target;
+    const FileStatus status = moveAsideToFreeName(m_files, m_fileURL, name, target);
     if (status) {
         m_files.log("Kelvaro: the history file " + m_unusableHistoryReason + "; it was kept as " +
                     target.string() + " and a new history was started");

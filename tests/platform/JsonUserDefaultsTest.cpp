@@ -250,13 +250,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(JsonUserDefaultsTest, AnEarlierBrokenFileIsNeverReplaced) {
     ASSERT_TRUE(files.createDirectories(folder()));
     ASSERT_TRUE(files.writeAtomically(folder() / "defaults.json.broken", "first"));
-    ASSERT_TRUE(files.writeAtomically(folder() / "defaults.json.broken.1", "second"));
+    ASSERT_TRUE(files.writeAtomically(folder() / "defaults.json.broken-2", "second"));
     putFile("third");
     JsonUserDefaults store = open();
     store.set("a", true);
     EXPECT_EQ(files.read(folder() / "defaults.json.broken"), "first");
-    EXPECT_EQ(files.read(folder() / "defaults.json.broken.1"), "second");
-    EXPECT_EQ(files.read(folder() / "defaults.json.broken.2"), "third");
+    EXPECT_EQ(files.read(folder() / "defaults.json.broken-2"), "second");
+    EXPECT_EQ(files.read(folder() / "defaults.json.broken-3"), "third");
     EXPECT_EQ(open().boolValue("a"), true);
 }
 

@@ -17,7 +17,6 @@ using simdjson::error_code;
 using ValueMap = std::map<std::string, DefaultsValue, std::less<>>;
 
 constexpr int kMaxDepth = 512;
-constexpr int kMaxAsideNames = 1000;
 
 // Raw tokens run up to the next token, including the white space between.
 std::string_view trimTrailingSpace(std::string_view token) {
@@ -344,21 +343,16 @@ FileStatus JsonUserDefaults::keepBrokenFileAside() {
         m_brokenReason.reset();
         return FileStatus::success();
     }
-    for (int n = 0; n < kMaxAsideNames; ++n) {
-        std::filesystem::path aside = m_path;
-        aside += n == 0 ? std::string(".broken") : ".broken." + std::to_string(n);
-        if (m_files.exists(aside)) continue;
-        const FileStatus status = m_files.moveAside(m_path, aside);
-        if (status) {
-            m_files.log("Kelvaro: the settings file " + m_path.string() + " could not be used (" +
-                        *m_brokenReason + "); kept it as " + aside.string() +
-                        " and started from the defaults");
-            m_brokenReason.reset();
-            return status;
-        }
-        if (!m_files.exists(aside)) return status;  // a real failure, not a name taken meanwhile
+    std::filesystem::path aside;
+    const FileStatus status =
+        moveAsideToFreeName(m_files, m_path, m_path.string() + ".broken", aside);
+    if (status) {
+        m_files.log("Kelvaro: the settings file " + m_path.string() + " could not be used (" +
+                    *m_brokenReason + "); kept it as " + aside.string() +
+                    " and started from the defaults");
+        m_brokenReason.reset();
     }
-    return FileStatus::failure("no free name to keep " + m_path.string() + " aside");
+    return status;
 }
 
 void JsonUserDefaults::save() {

@@ -1,0 +1,23 @@
+#include "platform/Files.h"
+
+namespace kelvaro {
+
+FileStatus moveAsideToFreeName(Files& files, const std::filesystem::path& from,
+                               const std::filesystem::path& name, std::filesystem::path& movedTo) {
+    constexpr int kMostNamesTried = 1000;
+    for (int n = 1; n <= kMostNamesTried; ++n) {
+        std::filesystem::path candidate = name;
+        if (n > 1) candidate += "-" + std::to_string(n);
+        if (files.exists(candidate)) continue;
+        const FileStatus status = files.moveAside(from, candidate);
+        if (status) {
+            movedTo = candidate;
+            return status;
+        }
+        // A name taken between the check and the move is tried past; anything else is a failure.
+        if (!files.exists(candidate)) return status;
+    }
+    return FileStatus::failure("no free name to keep " + from.string() + " aside");
+}
+
+}  // namespace kelvaro
