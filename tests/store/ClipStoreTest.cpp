@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "store/StoreFixture.h"
+#include "support/ClipFields.h"
 
 namespace kelvaro {
 namespace {
@@ -228,15 +229,9 @@ TEST_F(ClipStoreTest, ARestartLoadsTheSameListWithoutSavingOrTrimming) {
     ASSERT_EQ(reopened.clips().size(), 2u);
     EXPECT_EQ(files.writeCount(), writes);
     for (std::size_t i = 0; i < before.size(); ++i) {
-        const ClipItem& a = before[i];
-        const ClipItem& b = reopened.clips()[i];
-        EXPECT_EQ(a.id, b.id);
-        EXPECT_EQ(a.text, b.text);
-        EXPECT_EQ(a.type, b.type);
-        EXPECT_EQ(a.sourceApp, b.sourceApp);
-        EXPECT_EQ(a.isPinned, b.isPinned);
-        EXPECT_EQ(a.customName, b.customName);
-        EXPECT_EQ(b.createdAt, timeFromUnixSeconds(FakeScheduler::kDefaultStartUnixSeconds));
+        ClipItem expected = before[i];
+        expected.createdAt = timeFromUnixSeconds(FakeScheduler::kDefaultStartUnixSeconds);
+        expectSameFields(reopened.clips()[i], expected);
     }
 }
 
