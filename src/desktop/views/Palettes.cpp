@@ -1,4 +1,4 @@
-#include "desktop/views/Appearance.h"
+#include "desktop/views/Palettes.h"
 
 #include <QApplication>
 #include <QStyle>
