@@ -8,7 +8,7 @@
 #include "desktop/views/FloatingWindow.h"
 #include "desktop/views/PanelView.h"
 #include "desktop/views/PreviewView.h"
-#include "desktop/views/ScreenCoordinates.h"
+#include "desktop/app/QtScreens.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/ViewStyle.h"
 
@@ -71,9 +71,9 @@ public:
     WindowRole role() const { return m_role; }
     QWidget* widget() const { return m_widget; }
 
-    Rect frame() const override { return fromQtRect(m_widget->geometry()); }
+    Rect frame() const override { return QtScreens::toCore(m_widget->geometry()); }
     void setFrame(const Rect& frame) override {
-        const QRect r = toQtRect(frame);
+        const QRect r = QtScreens::toQt(frame);
         if (m_role == WindowRole::preferences) {
             m_widget->move(r.topLeft());
         } else {
