@@ -56,9 +56,9 @@ void ChevronButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(capsule.adjusted(half, half, -half, -half), radius - half,
                             radius - half);
 
-    const QPixmap glyph = symbolPixmap(m_state.symbol, kSymbolSize,
-                                       resolveColor(m_state.symbolColor, scheme),
-                                       devicePixelRatioF());
+    const QPixmap glyph =
+        symbolPixmap(m_state.symbol, kSymbolSize, resolveColor(m_state.symbolColor, scheme),
+                     devicePixelRatioF());
     painter.drawPixmap(QPointF(std::round(capsule.center().x() - kSymbolSize / 2.0),
                                std::round(capsule.center().y() - kSymbolSize / 2.0)),
                        glyph);

@@ -36,17 +36,21 @@ ClipListView::ClipListView(PanelModel& panel, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     setAutoFillBackground(false);
     setStyleSheet(QStringLiteral("QListView { background: transparent; }"));
-    const int inset = static_cast<int>(panel_metrics::listVerticalInset - panel_metrics::listRowSpacing / 2);
+    const int inset =
+        static_cast<int>(panel_metrics::listVerticalInset - panel_metrics::listRowSpacing / 2);
     setViewportMargins(0, inset, 0, inset);
     verticalScrollBar()->setSingleStep(ClipRowDelegate::rowHeight() / 2);
-    m_scrollAnimation.setDuration(static_cast<int>(ClipScrollTracker::kAnimatedScrollDuration * 1000));
+    m_scrollAnimation.setDuration(
+        static_cast<int>(ClipScrollTracker::kAnimatedScrollDuration * 1000));
     m_scrollAnimation.setEasingCurve(QEasingCurve::OutCubic);
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { surfaceMoved(); });
     connect(verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { surfaceMoved(); });
 }
 
-ClipListView::~ClipListView() { m_panel.scrollTracker().detach(); }
+ClipListView::~ClipListView() {
+    m_panel.scrollTracker().detach();
+}
 
 void ClipListView::rowsChanged() {
     m_hoveredRow.reset();
@@ -69,7 +73,7 @@ void ClipListView::renamesChanged() {
 void ClipListView::scrollToRow(std::size_t row) {
     if (row >= static_cast<std::size_t>(m_model->rowCount())) return;
     m_scrollAnimation.stop();
-    scrollTo(m_model->index(static_cast<int>(row)), QAbstractItemView::PositionAtCenter);
+    QListView::scrollTo(m_model->index(static_cast<int>(row)), QAbstractItemView::PositionAtCenter);
     reportSelectedRow();
 }
 
@@ -80,8 +84,12 @@ std::optional<double> ClipListView::rowMidYInPanel(std::size_t row) const {
     return viewport()->mapTo(window(), QPointF(0, r.center().y() + 0.5)).y();
 }
 
-double ClipListView::originY() const { return verticalScrollBar()->value(); }
-double ClipListView::visibleHeight() const { return viewport()->height(); }
+double ClipListView::originY() const {
+    return verticalScrollBar()->value();
+}
+double ClipListView::visibleHeight() const {
+    return viewport()->height();
+}
 double ClipListView::contentHeight() const {
     return m_model->rowCount() == 0 ? 0 : verticalScrollBar()->maximum() + viewport()->height();
 }
@@ -153,7 +161,9 @@ void ClipListView::mouseReleaseEvent(QMouseEvent* event) {
     }
 }
 
-void ClipListView::mouseDoubleClickEvent(QMouseEvent* event) { mousePressEvent(event); }
+void ClipListView::mouseDoubleClickEvent(QMouseEvent* event) {
+    mousePressEvent(event);
+}
 
 void ClipListView::contextMenuEvent(QContextMenuEvent* event) {
     const QModelIndex index = indexAt(event->pos());
@@ -203,7 +213,8 @@ void ClipListView::syncRenameFields() {
             if (auto* field = qobject_cast<QLineEdit*>(indexWidget(index))) {
                 const QPersistentModelIndex row(index);
                 connect(field, &QLineEdit::textEdited, this, [this, row](const QString& text) {
-                    if (row.isValid()) m_panel.renameTextEdited(std::size_t(row.row()), toStdString(text));
+                    if (row.isValid())
+                        m_panel.renameTextEdited(std::size_t(row.row()), toStdString(text));
                 });
                 connect(field, &QLineEdit::returnPressed, this, [this, row] {
                     if (row.isValid()) m_panel.renameCommitted(std::size_t(row.row()));
@@ -248,6 +259,8 @@ bool ClipListView::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // Keys are the panel's: its key handler sees them before any widget.
-void ClipListView::keyPressEvent(QKeyEvent* event) { event->ignore(); }
+void ClipListView::keyPressEvent(QKeyEvent* event) {
+    event->ignore();
+}
 
 }  // namespace kelvaro

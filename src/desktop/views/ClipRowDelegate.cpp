@@ -89,8 +89,7 @@ QSize ClipRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
     return {option.rect.width(), rowHeight()};
 }
 
-QRect ClipRowDelegate::titleRect(const QRect& rowRect, const ClipRowState& state,
-                                 const QWidget*) {
+QRect ClipRowDelegate::titleRect(const QRect& rowRect, const ClipRowState& state, const QWidget*) {
     const QRectF content = contentRect(rowRect);
     const double left = content.left() + pm::rowTypeDotSize + pm::rowSpacing;
     const double badges = badgesWidth(state);
@@ -118,8 +117,8 @@ void ClipRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         const double half = pm::rowBorderWidth / 2;
         painter->setPen(border.alpha() > 0 ? QPen(border, pm::rowBorderWidth) : QPen(Qt::NoPen));
         painter->setBrush(fill);
-        painter->drawRoundedRect(shape.adjusted(half, half, -half, -half), pm::rowCornerRadius - half,
-                                 pm::rowCornerRadius - half);
+        painter->drawRoundedRect(shape.adjusted(half, half, -half, -half),
+                                 pm::rowCornerRadius - half, pm::rowCornerRadius - half);
     }
 
     const QRectF content = contentRect(option.rect);
@@ -156,8 +155,8 @@ void ClipRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     if (!state.isRenaming) {
         painter->setFont(fonts.title);
         painter->setPen(resolveColor(Color::named(ColorRole::primary), scheme));
-        const QString text = QFontMetrics(fonts.title).elidedText(oneLine(state.title),
-                                                                  Qt::ElideRight, title.width());
+        const QString text = QFontMetrics(fonts.title)
+                                 .elidedText(oneLine(state.title), Qt::ElideRight, title.width());
         painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, text);
     }
     painter->setFont(fonts.detail);
@@ -200,8 +199,8 @@ void ClipRowDelegate::setEditorData(QWidget* editor, const QModelIndex& index) c
 void ClipRowDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                                            const QModelIndex& index) const {
     if (static_cast<std::size_t>(index.row()) >= m_panel.rowCount()) return;
-    editor->setGeometry(
-        titleRect(option.rect, m_panel.rowAt(static_cast<std::size_t>(index.row())), option.widget));
+    editor->setGeometry(titleRect(option.rect, m_panel.rowAt(static_cast<std::size_t>(index.row())),
+                                  option.widget));
 }
 
 }  // namespace kelvaro

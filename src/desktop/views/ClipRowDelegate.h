@@ -30,8 +30,7 @@ public:
                               const QModelIndex& index) const override;
 
     // Where the title (or the rename field) goes in a row's rectangle.
-    static QRect titleRect(const QRect& rowRect, const ClipRowState& state,
-                           const QWidget* widget);
+    static QRect titleRect(const QRect& rowRect, const ClipRowState& state, const QWidget* widget);
 
 private:
     PanelModel& m_panel;

@@ -3,6 +3,7 @@
 #include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolTip>
 
 #include "desktop/views/SymbolIcons.h"
@@ -33,8 +34,7 @@ FilterTabBarView::FilterTabBarView(QWidget* parent) : QWidget(parent) {
 void FilterTabBarView::setState(const TabBarState& state) {
     const bool selectionMoved =
         m_hasState && std::any_of(state.begin(), state.end(), [&](const TabButtonState& tab) {
-            return tab.isSelected !=
-                   m_state[static_cast<std::size_t>(tab.tab)].isSelected;
+            return tab.isSelected != m_state[static_cast<std::size_t>(tab.tab)].isSelected;
         });
     // Start from wherever the tabs are drawn now, so a switch during a switch glides on.
     Layout current{};
@@ -123,10 +123,11 @@ void FilterTabBarView::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(r, radius, radius);
 
         const QColor foreground = resolveColor(tab.foreground, scheme);
-        const double symbolX = tab.showsLabel ? r.x() + tab.horizontalPadding
-                                              : r.x() + (r.width() - kSymbolSize) / 2;
-        painter.drawPixmap(QPointF(std::round(symbolX), std::round(r.center().y() - kSymbolSize / 2.0)),
-                           symbolPixmap(tab.symbol, kSymbolSize, foreground, devicePixelRatioF()));
+        const double symbolX =
+            tab.showsLabel ? r.x() + tab.horizontalPadding : r.x() + (r.width() - kSymbolSize) / 2;
+        painter.drawPixmap(
+            QPointF(std::round(symbolX), std::round(r.center().y() - kSymbolSize / 2.0)),
+            symbolPixmap(tab.symbol, kSymbolSize, foreground, devicePixelRatioF()));
         if (tab.showsLabel) {
             // The label fades in while it slides out from the symbol.
             const QFont font = resolveFont(tab.labelFont);
@@ -135,7 +136,8 @@ void FilterTabBarView::paintEvent(QPaintEvent*) {
             painter.setOpacity(t);
             painter.setFont(font);
             painter.setPen(foreground);
-            const double labelX = symbolX + kSymbolSize + panel_metrics::tabItemSpacing - (1 - t) * 6;
+            const double labelX =
+                symbolX + kSymbolSize + panel_metrics::tabItemSpacing - (1 - t) * 6;
             painter.drawText(QRectF(labelX, r.y(), r.right() - labelX, r.height()),
                              Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                              toQString(tab.label));

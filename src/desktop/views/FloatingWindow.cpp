@@ -46,9 +46,8 @@ void FloatingWindow::paintEvent(QPaintEvent*) {
     const ColorScheme scheme = colorSchemeOf(palette());
     const double radius = panel_metrics::cornerRadius;
     const QRectF shape = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setPen(QPen(scheme == ColorScheme::dark ? QColor(255, 255, 255, 40)
-                                                    : QColor(0, 0, 0, 40),
-                        1));
+    painter.setPen(
+        QPen(scheme == ColorScheme::dark ? QColor(255, 255, 255, 40) : QColor(0, 0, 0, 40), 1));
     painter.setBrush(floatingBackground(scheme));
     painter.drawRoundedRect(shape, radius, radius);
 }

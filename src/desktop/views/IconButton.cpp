@@ -32,8 +32,8 @@ void IconButton::paintEvent(QPaintEvent*) {
     if (m_hovered || isDown()) {
         // A faint square under the pointer says the whole frame is the button.
         painter.setPen(Qt::NoPen);
-        painter.setBrush(resolveColor(Color::named(ColorRole::primary, isDown() ? 0.12 : 0.06),
-                                      scheme));
+        painter.setBrush(
+            resolveColor(Color::named(ColorRole::primary, isDown() ? 0.12 : 0.06), scheme));
         painter.drawRoundedRect(rect().adjusted(2, 2, -2, -2), 6, 6);
     }
     const int symbolSize = static_cast<int>(panel_metrics::iconSymbolSize + 1);

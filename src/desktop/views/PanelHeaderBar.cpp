@@ -56,9 +56,9 @@ void PanelHeaderBar::paintEvent(QPaintEvent*) {
         const QFont badgeFont = resolveFont(m_state.privateBadgeFont);
         const QFontMetricsF badgeMetrics(badgeFont);
         const QString badge = toQString(m_state.privateBadgeText);
-        const QSizeF size(badgeMetrics.horizontalAdvance(badge) +
-                              2 * m_state.privateBadgeHorizontalPadding,
-                          badgeMetrics.height() + 2 * m_state.privateBadgeVerticalPadding);
+        const QSizeF size(
+            badgeMetrics.horizontalAdvance(badge) + 2 * m_state.privateBadgeHorizontalPadding,
+            badgeMetrics.height() + 2 * m_state.privateBadgeVerticalPadding);
         const QRectF badgeRect(x, midY - size.height() / 2, size.width(), size.height());
         painter.setPen(Qt::NoPen);
         painter.setBrush(resolveColor(m_state.privateBadgeBackground, scheme));

@@ -54,9 +54,9 @@ void PanelSearchBar::refresh() {
 
 void PanelSearchBar::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QPixmap glyph = symbolPixmap(SearchField::kSymbol, kSymbolSize,
-                                       resolveColor(m_model.symbolColor, colorSchemeOf(*this)),
-                                       devicePixelRatioF());
+    const QPixmap glyph =
+        symbolPixmap(SearchField::kSymbol, kSymbolSize,
+                     resolveColor(m_model.symbolColor, colorSchemeOf(*this)), devicePixelRatioF());
     painter.drawPixmap(QPoint(0, (height() - kSymbolSize) / 2), glyph);
 }
 

@@ -31,8 +31,8 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.fillRect(rect(), resolveColor(Color::named(ColorRole::primary, 0.1),
-                                              colorSchemeOf(*this)));
+        painter.fillRect(rect(),
+                         resolveColor(Color::named(ColorRole::primary, 0.1), colorSchemeOf(*this)));
     }
 };
 
@@ -86,7 +86,8 @@ PanelView::PanelView(PanelModel& model, QWidget* parent)
     connect(&m_header->preferencesButton(), &IconButton::clicked, this,
             [this] { m_model.preferencesClicked(); });
     m_tabBar->setOnClicked([this](FilterTab tab) { m_model.tabClicked(tab); });
-    m_footer->setOnMenuChosen([this](FooterMenuAction action) { m_model.footerMenuChosen(action); });
+    m_footer->setOnMenuChosen(
+        [this](FooterMenuAction action) { m_model.footerMenuChosen(action); });
     m_overlay->raise();
 
     m_subscriptions.push_back(m_model.changed.connect([this](PanelPart part) { refresh(part); }));
@@ -99,7 +100,9 @@ PanelView::PanelView(PanelModel& model, QWidget* parent)
     refreshAll();
 }
 
-PanelView::~PanelView() { qApp->removeEventFilter(this); }
+PanelView::~PanelView() {
+    qApp->removeEventFilter(this);
+}
 
 void PanelView::refreshAll() {
     m_model.setDarkMode(colorSchemeOf(*this) == ColorScheme::dark);
@@ -149,7 +152,8 @@ void PanelView::placeListOverlays() {
     const int shadowRoom = (chevron.height() - ChevronButton::capsuleSize().height()) / 2;
     const int x = (area.width() - chevron.width()) / 2;
     m_topChevron->move(x, gap - shadowRoom);
-    m_bottomChevron->move(x, area.height() - gap - ChevronButton::capsuleSize().height() - shadowRoom);
+    m_bottomChevron->move(x,
+                          area.height() - gap - ChevronButton::capsuleSize().height() - shadowRoom);
     m_topChevron->raise();
     m_bottomChevron->raise();
 }
@@ -181,7 +185,7 @@ bool PanelView::eventFilter(QObject* watched, QEvent* event) {
     // Keys meant for another window, or for an open menu, are not the panel's.
     if (!widget || widget->window() != window() || QApplication::activePopupWidget()) return false;
     if (widget != QApplication::focusWidget() && widget != window()) return false;
-    const auto key = panelKeyEvent(*static_cast<QKeyEvent*>(event));
+    const auto key = neutralKeyEvent(*static_cast<QKeyEvent*>(event));
     return key && m_model.handleKey(*key);
 }
 

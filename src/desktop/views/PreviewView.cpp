@@ -19,7 +19,9 @@ void PreviewView::setContent(const ClipPreviewContent& content) {
     update();
 }
 
-void PreviewView::resizeEvent(QResizeEvent*) { relayout(); }
+void PreviewView::resizeEvent(QResizeEvent*) {
+    relayout();
+}
 
 void PreviewView::relayout() {
     const double inset = panel_metrics::previewInset;

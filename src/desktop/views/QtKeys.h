@@ -3,7 +3,6 @@
 #include <QKeyEvent>
 #include <optional>
 
-#include "panel/PanelKeyMap.h"
 #include "platform/KeyEvent.h"
 
 namespace kelvaro {
@@ -17,6 +16,5 @@ ModifierFlags modifierFlags(Qt::KeyboardModifiers modifiers);
 
 // A key press in neutral terms; none for keys without a virtual key code (modifier keys alone).
 std::optional<KeyEvent> neutralKeyEvent(const QKeyEvent& event);
-std::optional<PanelKeyEvent> panelKeyEvent(const QKeyEvent& event);
 
 }  // namespace kelvaro

@@ -5,10 +5,10 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include "desktop/app/QtScreens.h"
 #include "desktop/views/FloatingWindow.h"
 #include "desktop/views/PanelView.h"
 #include "desktop/views/PreviewView.h"
-#include "desktop/app/QtScreens.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/ViewStyle.h"
 

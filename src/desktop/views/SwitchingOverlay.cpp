@@ -49,9 +49,9 @@ void SwitchingOverlay::setShown(bool shown) {
 }
 
 void SwitchingOverlay::paintEvent(QPaintEvent*) {
-    const double opacity =
-        m_fade.state() == QAbstractAnimation::Running ? m_fade.currentValue().toDouble()
-                                                      : (m_shown ? 1.0 : 0.0);
+    const double opacity = m_fade.state() == QAbstractAnimation::Running
+                               ? m_fade.currentValue().toDouble()
+                               : (m_shown ? 1.0 : 0.0);
     if (opacity <= 0) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);

@@ -80,6 +80,10 @@ QFont resolveFont(const Font& font) {
     return result;
 }
 
-ColorScheme colorSchemeOf(const QWidget& widget) { return colorSchemeOf(widget.palette()); }
+// From the window, since controls with a transparent style sheet report a transparent palette.
+ColorScheme colorSchemeOf(const QWidget& widget) {
+    const QWidget* window = widget.window();
+    return colorSchemeOf(window ? window->palette() : widget.palette());
+}
 
 }  // namespace kelvaro

@@ -51,9 +51,10 @@ void applyFloatingWindowHints(QWidget& widget) {
 
     const xcb_atom_t state = atom(connection, "_NET_WM_STATE");
     const xcb_atom_t desktop = atom(connection, "_NET_WM_DESKTOP");
-    const std::array<xcb_atom_t, 4> states{
-        atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"), atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
-        atom(connection, "_NET_WM_STATE_STICKY"), atom(connection, "_NET_WM_STATE_ABOVE")};
+    const std::array<xcb_atom_t, 4> states{atom(connection, "_NET_WM_STATE_SKIP_TASKBAR"),
+                                           atom(connection, "_NET_WM_STATE_SKIP_PAGER"),
+                                           atom(connection, "_NET_WM_STATE_STICKY"),
+                                           atom(connection, "_NET_WM_STATE_ABOVE")};
     constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
     constexpr std::uint32_t kAdd = 1, kFromApplication = 1;
 
@@ -61,8 +62,8 @@ void applyFloatingWindowHints(QWidget& widget) {
         // Read by the window manager when the window is mapped.
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(states.size()), states.data());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, desktop,
-                            XCB_ATOM_CARDINAL, 32, 1, &kAllDesktops);
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, desktop, XCB_ATOM_CARDINAL,
+                            32, 1, &kAllDesktops);
     } else {
         for (std::size_t i = 0; i < states.size(); i += 2) {
             sendToWindowManager(connection, window, state,
