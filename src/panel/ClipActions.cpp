@@ -16,8 +16,12 @@ std::optional<std::size_t> positionOf(const std::vector<const ClipItem*>& list,
 }  // namespace
 
 ClipActions::ClipActions(ClipStore& store, ClipboardMonitor& monitor, Pasteboard& pasteboard,
-                         PanelHost& host)
-    : m_store(store), m_monitor(monitor), m_pasteboard(pasteboard), m_host(host) {}
+                         Workspace& workspace, PanelHost& host)
+    : m_store(store),
+      m_monitor(monitor),
+      m_pasteboard(pasteboard),
+      m_workspace(workspace),
+      m_host(host) {}
 
 void ClipActions::writeOwn(const ClipItem& clip, const std::string& text) {
     m_pasteboard.setPlainText(text);
@@ -25,7 +29,7 @@ void ClipActions::writeOwn(const ClipItem& clip, const std::string& text) {
 }
 
 void ClipActions::reveal(const std::string& path) {
-    m_host.revealFile(std::filesystem::path(path));
+    m_workspace.revealFile(std::filesystem::path(path));
 }
 
 void ClipActions::chooseClip(const ClipItem& item) {
@@ -54,7 +58,7 @@ void ClipActions::pasteClipDirectly(const ClipItem& item) {
     m_host.closePanel();
     const std::string text = m_store.clipFullText(clip);
     m_host.playSelectSoundIfEnabled();
-    if (target) m_host.activateApplication(*target);
+    if (target) m_workspace.activate(*target);
     // The paste step writes the clipboard before it returns; the mark reads the count after it.
     m_host.pasteText(text);
     m_monitor.markOwnWrite(clip.isOverflow ? std::nullopt : std::optional<std::string>(text));

@@ -7,6 +7,7 @@
 #include "capture/ClipboardMonitor.h"
 #include "panel/PanelHost.h"
 #include "platform/Pasteboard.h"
+#include "platform/Workspace.h"
 #include "store/ClipStore.h"
 
 namespace kelvaro {
@@ -21,7 +22,7 @@ namespace kelvaro {
 class ClipActions {
 public:
     ClipActions(ClipStore& store, ClipboardMonitor& monitor, Pasteboard& pasteboard,
-                PanelHost& host);
+                Workspace& workspace, PanelHost& host);
     ClipActions(const ClipActions&) = delete;
     ClipActions& operator=(const ClipActions&) = delete;
 
@@ -66,6 +67,7 @@ private:
     ClipStore& m_store;
     ClipboardMonitor& m_monitor;
     Pasteboard& m_pasteboard;
+    Workspace& m_workspace;
     PanelHost& m_host;
 };
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -10,7 +9,8 @@
 namespace kelvaro {
 
 // What the panel asks of the application that hosts it: the window operations and the steps
-// that the application shell owns. The shell implements it (the panel cannot depend on the shell,
+// that the application shell owns (activating applications and revealing files go straight to
+// the Workspace port). The shell implements it (the panel cannot depend on the shell,
 // which builds the panel). Everything is called on the main thread.
 class PanelHost {
 public:
@@ -28,14 +28,11 @@ public:
 
     // Takes the application that was frontmost when the panel opened, clearing it.
     virtual std::optional<RunningApp> takePreviousApp() = 0;
-    virtual void activateApplication(const RunningApp& app) = 0;
     // Writes text to the clipboard at once and sends the paste keystroke a moment later. It does
     // not mark the write as the application's own; the caller does.
     virtual void pasteText(const std::string& text) = 0;
     // Plays the selection sound when the user enabled it.
     virtual void playSelectSoundIfEnabled() = 0;
-    // Shows the file selected in the file manager.
-    virtual void revealFile(const std::filesystem::path& path) = 0;
 
     // The footer menu's commands.
     virtual void checkForUpdates() = 0;

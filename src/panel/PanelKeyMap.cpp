@@ -3,6 +3,9 @@
 #include <unicode/uchar.h>
 
 #include <cmath>
+#include <optional>
+
+#include "capture/UnicodeText.h"
 
 namespace kelvaro {
 
@@ -11,38 +14,46 @@ namespace {
 enum class Modifiers { any, withoutShift, withShift, withCommand, withoutCommand };
 
 struct Rule {
-    bool (*key)(const PanelKeyEvent&);
+    bool (*key)(const KeyEvent&);
     Modifiers modifiers;
-    bool (*condition)(const PanelKeyEvent&, const PanelKeyContext&);
+    bool (*condition)(const KeyEvent&, const PanelKeyContext&);
     PanelKeyEffect effect;
     bool consumed;
 };
 
-bool has(const PanelKeyEvent& e, std::uint64_t flag) {
-    return (e.modifierFlags & flag) != 0;
+bool has(const KeyEvent& e, ModifierFlags flag) {
+    return (e.modifiers & flag) != 0;
 }
 
-bool modifiersMatch(const PanelKeyEvent& e, Modifiers modifiers) {
+// The first character the key types, if it types any.
+std::optional<char32_t> firstCharacter(const KeyEvent& e) {
+    if (e.characters.empty()) return std::nullopt;
+    std::size_t i = 0;
+    return unicode::decodeNext(e.characters, i);
+}
+
+bool modifiersMatch(const KeyEvent& e, Modifiers modifiers) {
     switch (modifiers) {
         case Modifiers::any:
             return true;
         case Modifiers::withoutShift:
-            return !has(e, modifier_flags::shift);
+            return !has(e, modifier::shift);
         case Modifiers::withShift:
-            return has(e, modifier_flags::shift);
+            return has(e, modifier::shift);
         case Modifiers::withCommand:
-            return has(e, modifier_flags::command);
+            return has(e, modifier::command);
         case Modifiers::withoutCommand:
-            return !has(e, modifier_flags::command);
+            return !has(e, modifier::command);
     }
     return false;
 }
 
 // The whole-number value of the key's character, when it has one (the platform's notion of a
 // digit: any character with a non-negative integral numeric value).
-std::optional<long> digitValue(const PanelKeyEvent& e) {
-    if (!e.character) return std::nullopt;
-    const double value = u_getNumericValue(static_cast<UChar32>(*e.character));
+std::optional<long> digitValue(const KeyEvent& e) {
+    const auto c = firstCharacter(e);
+    if (!c) return std::nullopt;
+    const double value = u_getNumericValue(static_cast<UChar32>(*c));
     if (value == U_NO_NUMERIC_VALUE || value < 0 || value != std::floor(value) || value > 1e9) {
         return std::nullopt;
     }
@@ -53,45 +64,46 @@ std::size_t digitPosition(long digit) {
     return digit == 0 ? 9 : static_cast<std::size_t>(digit - 1);
 }
 
-template <int Code>
-bool keyCode(const PanelKeyEvent& e) {
+template <KeyCode Code>
+bool keyCode(const KeyEvent& e) {
     return e.keyCode == Code;
 }
-bool anyKey(const PanelKeyEvent&) {
+bool anyKey(const KeyEvent&) {
     return true;
 }
-bool noCharacter(const PanelKeyEvent& e) {
-    return !e.character;
+bool noCharacter(const KeyEvent& e) {
+    return e.characters.empty();
 }
-bool letterP(const PanelKeyEvent& e) {
-    return e.character == U'p' || e.character == U'P';
+bool letterP(const KeyEvent& e) {
+    const auto c = firstCharacter(e);
+    return c == U'p' || c == U'P';
 }
-bool digit(const PanelKeyEvent& e) {
+bool digit(const KeyEvent& e) {
     return digitValue(e).has_value();
 }
 
-bool always(const PanelKeyEvent&, const PanelKeyContext&) {
+bool always(const KeyEvent&, const PanelKeyContext&) {
     return true;
 }
-bool renameFocused(const PanelKeyEvent&, const PanelKeyContext& c) {
+bool renameFocused(const KeyEvent&, const PanelKeyContext& c) {
     return c.renameFieldFocused;
 }
-bool hasSelected(const PanelKeyEvent&, const PanelKeyContext& c) {
+bool hasSelected(const KeyEvent&, const PanelKeyContext& c) {
     return c.hasSelectedClip;
 }
-bool tabCyclingOff(const PanelKeyEvent&, const PanelKeyContext& c) {
+bool tabCyclingOff(const KeyEvent&, const PanelKeyContext& c) {
     return !c.tabCyclingEnabled;
 }
-bool previewVisible(const PanelKeyEvent&, const PanelKeyContext& c) {
+bool previewVisible(const KeyEvent&, const PanelKeyContext& c) {
     return c.previewVisible;
 }
-bool searchNotEmpty(const PanelKeyEvent&, const PanelKeyContext& c) {
+bool searchNotEmpty(const KeyEvent&, const PanelKeyContext& c) {
     return !c.searchEmpty;
 }
-bool directPasteOff(const PanelKeyEvent&, const PanelKeyContext& c) {
+bool directPasteOff(const KeyEvent&, const PanelKeyContext& c) {
     return !c.directPasteEnabled;
 }
-bool positionExists(const PanelKeyEvent& e, const PanelKeyContext& c) {
+bool positionExists(const KeyEvent& e, const PanelKeyContext& c) {
     return digitPosition(*digitValue(e)) < c.filteredCount;
 }
 
@@ -101,20 +113,20 @@ constexpr bool consumed = true, passed = false;
 
 // Tried from top to bottom.
 constexpr Rule kRules[] = {
-    {keyCode<key_codes::returnKey>, M::any, renameFocused, K::none, passed},
-    {keyCode<key_codes::returnKey>, M::any, hasSelected, K::pasteSelected, consumed},
-    {keyCode<key_codes::returnKey>, M::any, always, K::none, consumed},
-    {keyCode<key_codes::tab>, M::any, tabCyclingOff, K::none, passed},
-    {keyCode<key_codes::tab>, M::withoutShift, always, K::cycleTabForward, consumed},
-    {keyCode<key_codes::tab>, M::withShift, always, K::cycleTabBackward, consumed},
-    {keyCode<key_codes::space>, M::any, previewVisible, K::hidePreview, consumed},
-    {keyCode<key_codes::space>, M::any, hasSelected, K::showPreview, consumed},
-    {keyCode<key_codes::space>, M::any, always, K::none, consumed},
-    {keyCode<key_codes::downArrow>, M::any, always, K::moveSelectionDown, consumed},
-    {keyCode<key_codes::upArrow>, M::any, always, K::moveSelectionUp, consumed},
-    {keyCode<key_codes::deleteKey>, M::withCommand, always, K::deleteSelected, consumed},
-    {keyCode<key_codes::escape>, M::any, searchNotEmpty, K::clearSearch, consumed},
-    {keyCode<key_codes::escape>, M::any, always, K::close, consumed},
+    {keyCode<keycode::returnKey>, M::any, renameFocused, K::none, passed},
+    {keyCode<keycode::returnKey>, M::any, hasSelected, K::pasteSelected, consumed},
+    {keyCode<keycode::returnKey>, M::any, always, K::none, consumed},
+    {keyCode<keycode::tab>, M::any, tabCyclingOff, K::none, passed},
+    {keyCode<keycode::tab>, M::withoutShift, always, K::cycleTabForward, consumed},
+    {keyCode<keycode::tab>, M::withShift, always, K::cycleTabBackward, consumed},
+    {keyCode<keycode::space>, M::any, previewVisible, K::hidePreview, consumed},
+    {keyCode<keycode::space>, M::any, hasSelected, K::showPreview, consumed},
+    {keyCode<keycode::space>, M::any, always, K::none, consumed},
+    {keyCode<keycode::downArrow>, M::any, always, K::moveSelectionDown, consumed},
+    {keyCode<keycode::upArrow>, M::any, always, K::moveSelectionUp, consumed},
+    {keyCode<keycode::deleteBackward>, M::withCommand, always, K::deleteSelected, consumed},
+    {keyCode<keycode::escape>, M::any, searchNotEmpty, K::clearSearch, consumed},
+    {keyCode<keycode::escape>, M::any, always, K::close, consumed},
     // Typing goes to the search field; so does a plain ⌫.
     {anyKey, M::withoutCommand, always, K::none, passed},
     {noCharacter, M::withCommand, always, K::none, passed},
@@ -128,7 +140,7 @@ constexpr Rule kRules[] = {
 
 }  // namespace
 
-PanelKeyDecision decidePanelKey(const PanelKeyEvent& event, const PanelKeyContext& context) {
+PanelKeyDecision decidePanelKey(const KeyEvent& event, const PanelKeyContext& context) {
     for (const Rule& rule : kRules) {
         if (!rule.key(event) || !modifiersMatch(event, rule.modifiers) ||
             !rule.condition(event, context)) {

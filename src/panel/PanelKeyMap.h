@@ -1,33 +1,10 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
+#include <cstddef>
+
+#include "platform/KeyEvent.h"
 
 namespace kelvaro {
-
-// A key-down as the panel sees it: the virtual key code (the macOS numbering, which the backend
-// maps native keys to), the modifier flags in the same bit layout, and the first character the
-// key yields without modifiers, if it yields one.
-struct PanelKeyEvent {
-    int keyCode = 0;
-    std::uint64_t modifierFlags = 0;
-    std::optional<char32_t> character;
-};
-
-namespace key_codes {
-inline constexpr int returnKey = 36;
-inline constexpr int tab = 48;
-inline constexpr int space = 49;
-inline constexpr int deleteKey = 51;
-inline constexpr int escape = 53;
-inline constexpr int downArrow = 125;
-inline constexpr int upArrow = 126;
-}  // namespace key_codes
-
-namespace modifier_flags {
-inline constexpr std::uint64_t shift = 1u << 17;
-inline constexpr std::uint64_t command = 1u << 20;
-}  // namespace modifier_flags
 
 enum class PanelKeyEffect {
     none,
@@ -63,9 +40,10 @@ struct PanelKeyDecision {
     friend bool operator==(const PanelKeyDecision&, const PanelKeyDecision&) = default;
 };
 
-// The panel's key map: the first rule whose key, modifiers and condition match decides. Only the
+// The panel's key map, over the key code, the Command and Shift flags and the first character the
+// key types: the first rule whose key, modifiers and condition match decides. Only the
 // Command and Shift flags are ever looked at, and only where a rule names them: Shift+Return
 // pastes, Option+Down moves the selection. ⌘1 … ⌘9 name positions 0 … 8 and ⌘0 position 9.
-PanelKeyDecision decidePanelKey(const PanelKeyEvent& event, const PanelKeyContext& context);
+PanelKeyDecision decidePanelKey(const KeyEvent& event, const PanelKeyContext& context);
 
 }  // namespace kelvaro

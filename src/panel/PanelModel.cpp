@@ -3,13 +3,14 @@
 namespace kelvaro {
 
 PanelModel::PanelModel(Scheduler& scheduler, ClipStore& store, ClipboardMonitor& monitor,
-                       Pasteboard& pasteboard, Settings& settings, PanelHost& host)
+                       Pasteboard& pasteboard, Workspace& workspace, Settings& settings,
+                       PanelHost& host)
     : m_scheduler(scheduler),
       m_store(store),
       m_monitor(monitor),
       m_settings(settings),
       m_host(host),
-      m_actions(store, monitor, pasteboard, host),
+      m_actions(store, monitor, pasteboard, workspace, host),
       m_tracker(scheduler),
       m_chevrons(scheduler, settings, m_tracker),
       m_search(scheduler, store) {
@@ -143,7 +144,7 @@ void PanelModel::viewDisappeared() {
 
 // ---- Keys -------------------------------------------------------------------------------------
 
-bool PanelModel::handleKey(const PanelKeyEvent& event) {
+bool PanelModel::handleKey(const KeyEvent& event) {
     if (!m_keyMonitorInstalled) return false;
     PanelKeyContext context;
     context.renameFieldFocused = m_renameFocus.has_value();

@@ -20,6 +20,7 @@
 #include "platform/Pasteboard.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
+#include "platform/Workspace.h"
 #include "settings/Settings.h"
 #include "store/ClipStore.h"
 
@@ -58,7 +59,7 @@ enum class PanelPart {
 class PanelModel {
 public:
     PanelModel(Scheduler& scheduler, ClipStore& store, ClipboardMonitor& monitor,
-               Pasteboard& pasteboard, Settings& settings, PanelHost& host);
+               Pasteboard& pasteboard, Workspace& workspace, Settings& settings, PanelHost& host);
     ~PanelModel();
     PanelModel(const PanelModel&) = delete;
     PanelModel& operator=(const PanelModel&) = delete;
@@ -91,7 +92,7 @@ public:
     bool isKeyMonitorInstalled() const { return m_keyMonitorInstalled; }
     // A key-down; true when the panel consumed it. Keys pass untouched while the panel is off
     // screen.
-    bool handleKey(const PanelKeyEvent& event);
+    bool handleKey(const KeyEvent& event);
 
     void lockClicked();
     void preferencesClicked();

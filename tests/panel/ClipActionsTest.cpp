@@ -32,7 +32,7 @@ TEST_F(ClipActionsTest, ChoosingATextCopiesItClosesAndPastesNothing) {
     EXPECT_EQ(selectedText(), "two");
     EXPECT_EQ(store->clips()[1].useCount, 1);
     EXPECT_EQ(store->lastUsedID(), store->clips()[1].id);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"sound", "close"}));
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"sound", "close"}));
     monitor->setOnNewClip([this](ClipItem clip) { store->addClip(std::move(clip)); });
     monitor->checkClipboard();
     EXPECT_EQ(store->clips().size(), 2u);
@@ -45,8 +45,9 @@ TEST_F(ClipActionsTest, ChoosingOrPastingAFileRevealsItAndLeavesTheClipboard) {
     actions().chooseClip(store->clips()[0]);
     actions().pasteClipDirectly(store->clips()[0]);
     EXPECT_EQ(pasteboard.changeCount(), before);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"reveal /home/a/Report.pdf", "close",
-                                                    "reveal /home/a/Report.pdf", "close"}));
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"workspace.revealFile", "close",
+                                                      "workspace.revealFile", "close"}));
+    EXPECT_EQ(workspace.revealedFiles().at(1), "/home/a/Report.pdf");
     EXPECT_TRUE(host.previousApp);  // not taken
     EXPECT_EQ(store->clips()[0].useCount, 2);
 }
@@ -56,8 +57,9 @@ TEST_F(ClipActionsTest, PasteDirectlyOfAnOverflowClipPastesTheWholeFile) {
     host.previousApp = RunningApp{"org.editor", "Editor", 7};
     const std::string stored = clip.text;
     actions().pasteClipDirectly(clip);
-    EXPECT_EQ(host.calls,
-              (std::vector<std::string>{"close", "sound", "activate 7", "paste " + wholeText()}));
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"close", "sound", "workspace.activate",
+                                                      "paste " + wholeText()}));
+    EXPECT_EQ(workspace.activated().at(0).handle, 7u);
     EXPECT_EQ(pasteboard.contents().text, wholeText());
     EXPECT_FALSE(host.previousApp);
     EXPECT_EQ(monitor->lastChangeCount(), pasteboard.changeCount());
@@ -74,7 +76,7 @@ TEST_F(ClipActionsTest, AnOverflowClipWhoseFileIsGonePastesItsStoredText) {
     actions().pasteClipDirectly(clip);
     EXPECT_EQ(pasteboard.contents().text, store->clips()[0].text);
     // Without a previous application nothing is activated, the paste still runs.
-    EXPECT_EQ(host.calls.size(), 3u);
+    EXPECT_EQ(host.calls().size(), 3u);
 }
 
 TEST_F(ClipActionsTest, CopyLeavesEverythingElseAlone) {
@@ -85,7 +87,7 @@ TEST_F(ClipActionsTest, CopyLeavesEverythingElseAlone) {
     EXPECT_EQ(monitor->lastOwnText(), "two");
     EXPECT_EQ(selectedText(), "one");
     EXPECT_EQ(store->clips()[1].useCount, 0);
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(host.calls().empty());
 
     addClip("/home/a/Report.pdf", ClipType::file);
     actions().copyClip(store->clips()[0]);
@@ -102,17 +104,18 @@ TEST_F(ClipActionsTest, DeletingTheSelectedRowLeavesNoRowHighlighted) {
     EXPECT_EQ(rowTexts(), (std::vector<std::string>{"one", "two"}));
     EXPECT_FALSE(model->selectedRow());
     model->viewAppeared();
-    press(key_codes::returnKey);
-    EXPECT_EQ(host.calls.back(), "paste one");
+    press(keycode::returnKey);
+    EXPECT_EQ(host.calls().back(), "paste one");
 }
 
 TEST_F(ClipActionsTest, RevealInFinderOnlyForOverflowClips) {
     addClip("small");
     const ClipItem& overflow = addOverflowClip();
     actions().revealOverflowFile(store->clips()[1]);
-    EXPECT_TRUE(host.calls.empty());
+    EXPECT_TRUE(host.calls().empty());
     actions().revealOverflowFile(overflow);
-    EXPECT_EQ(host.calls, std::vector<std::string>{"reveal " + *overflow.overflowPath});
+    EXPECT_EQ(host.calls(), std::vector<std::string>{"workspace.revealFile"});
+    EXPECT_EQ(workspace.revealedFiles().at(0), *overflow.overflowPath);
 }
 
 TEST_F(ClipActionsTest, MenuActionsPinQuickLookAndPaste) {
@@ -122,8 +125,8 @@ TEST_F(ClipActionsTest, MenuActionsPinQuickLookAndPaste) {
     model->rowMenuChosen(1, RowMenuAction::quickLook);
     model->rowMenuChosen(0, RowMenuAction::pasteDirectly);
     model->rowClicked(1);
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"preview two", "close", "sound", "paste one",
-                                                    "sound", "close"}));
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"preview two", "close", "sound", "paste one",
+                                                      "sound", "close"}));
     EXPECT_EQ(pasteboard.contents().text, "two");
 }
 

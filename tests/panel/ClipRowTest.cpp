@@ -89,11 +89,11 @@ TEST_F(PanelRowsTest, RowsFollowTheFilteredListWithSelectionAndHover) {
     model->rowHoverChanged(1, true, 80);
     EXPECT_EQ(model->rowAt(1).background, rowBackground(true, true));
     EXPECT_EQ(model->rowAt(1).shortcutLabel, "⌘2");
-    EXPECT_EQ(host.calls.back(), "preview banana @80");
+    EXPECT_EQ(host.calls().back(), "preview banana @80");
     EXPECT_EQ(store->selectedRowMidY(), 80);
     model->rowHoverChanged(1, false, 80);
     EXPECT_EQ(model->rowAt(1).background, rowBackground(true, false));
-    EXPECT_EQ(host.calls.back(), "hidePreview");
+    EXPECT_EQ(host.calls().back(), "hidePreview");
 
     store->setPanelSearch("an");
     EXPECT_EQ(rowTexts(), std::vector<std::string>{"banana"});

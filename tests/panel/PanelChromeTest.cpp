@@ -174,8 +174,8 @@ TEST_F(PanelChromeTest, FooterMenuAndGearReachTheHost) {
     for (const FooterMenuItem& item : footerMenu()) {
         if (!item.isSeparator) model->footerMenuChosen(item.action);
     }
-    EXPECT_EQ(host.calls, (std::vector<std::string>{"preferences", "preferences", "checkForUpdates",
-                                                    "moreApps", "terminate"}));
+    EXPECT_EQ(host.calls(), (std::vector<std::string>{"preferences", "preferences",
+                                                      "checkForUpdates", "moreApps", "terminate"}));
 }
 
 }  // namespace

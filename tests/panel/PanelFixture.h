@@ -11,6 +11,7 @@
 #include "panel/PanelHost.h"
 #include "panel/PanelModel.h"
 #include "platform/fake/FakeFiles.h"
+#include "platform/fake/FakeJournal.h"
 #include "platform/fake/FakePasteboard.h"
 #include "platform/fake/FakeScheduler.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -21,51 +22,47 @@
 namespace kelvaro {
 
 // A host that records what the panel asked of it, in order, as short lines ("close",
-// "preview Some text @120", "activate 7", "paste Some text"). Its paste writes the clipboard at
-// once, as the real paste step does.
+// "preview Some text @120", "paste Some text"), in the journal it shares with the fake workspace
+// ("workspace.activate"). Its paste writes the clipboard at once, as the real paste step does.
 class RecordingPanelHost final : public PanelHost {
 public:
-    explicit RecordingPanelHost(FakePasteboard& pasteboard) : m_pasteboard(pasteboard) {}
+    RecordingPanelHost(FakePasteboard& pasteboard, FakeJournal& journal)
+        : m_pasteboard(pasteboard), m_journal(journal) {}
 
     void closePanel() override {
-        calls.push_back("close");
+        m_journal.record("close");
         previewVisible = false;
     }
     void showPreview(const ClipItem& clip, std::optional<double> rowMidY) override {
-        calls.push_back("preview " + clip.text +
-                        (rowMidY ? " @" + std::to_string(static_cast<int>(*rowMidY)) : ""));
+        m_journal.record("preview " + clip.text +
+                         (rowMidY ? " @" + std::to_string(static_cast<int>(*rowMidY)) : ""));
         previewVisible = true;
     }
     void hidePreview() override {
-        calls.push_back("hidePreview");
+        m_journal.record("hidePreview");
         previewVisible = false;
     }
     bool isPreviewVisible() const override { return previewVisible; }
-    void openPreferences() override { calls.push_back("preferences"); }
+    void openPreferences() override { m_journal.record("preferences"); }
     std::optional<RunningApp> takePreviousApp() override {
         return std::exchange(previousApp, std::nullopt);
     }
-    void activateApplication(const RunningApp& app) override {
-        calls.push_back("activate " + std::to_string(app.handle));
-    }
     void pasteText(const std::string& text) override {
         m_pasteboard.setPlainText(text);
-        calls.push_back("paste " + text);
+        m_journal.record("paste " + text);
     }
-    void playSelectSoundIfEnabled() override { calls.push_back("sound"); }
-    void revealFile(const std::filesystem::path& path) override {
-        calls.push_back("reveal " + path.string());
-    }
-    void checkForUpdates() override { calls.push_back("checkForUpdates"); }
-    void openMoreApps() override { calls.push_back("moreApps"); }
-    void terminate() override { calls.push_back("terminate"); }
+    void playSelectSoundIfEnabled() override { m_journal.record("sound"); }
+    void checkForUpdates() override { m_journal.record("checkForUpdates"); }
+    void openMoreApps() override { m_journal.record("moreApps"); }
+    void terminate() override { m_journal.record("terminate"); }
 
-    std::vector<std::string> calls;
+    const std::vector<std::string>& calls() const { return m_journal.entries(); }
     bool previewVisible = false;
     std::optional<RunningApp> previousApp;
 
 private:
     FakePasteboard& m_pasteboard;
+    FakeJournal& m_journal;
 };
 
 // The panel's model on the fake platform, over a real store and monitor. Clips larger than 1 KB
@@ -74,10 +71,11 @@ class PanelFixture : public ::testing::Test {
 protected:
     PanelFixture() {
         defaults.set("maxClipSizeKB", std::int64_t{1});
+        workspace.setJournal(&journal);
         store = std::make_unique<ClipStore>(scheduler, files, settings);
         monitor = std::make_unique<ClipboardMonitor>(scheduler, pasteboard, workspace, settings);
-        model =
-            std::make_unique<PanelModel>(scheduler, *store, *monitor, pasteboard, settings, host);
+        model = std::make_unique<PanelModel>(scheduler, *store, *monitor, pasteboard, workspace,
+                                             settings, host);
     }
 
     // Adds clips so that the first one named ends up on top, as the list shows them.
@@ -107,11 +105,11 @@ protected:
     void select(std::size_t row) { store->setSelectedClipID(model->clipAt(row).id); }
 
     // A key press on a panel that is on screen.
-    bool press(int keyCode, std::uint64_t flags = 0, std::optional<char32_t> character = {}) {
-        return model->handleKey({keyCode, flags, character});
+    bool press(KeyCode keyCode, ModifierFlags flags = 0, std::string characters = {}) {
+        return model->handleKey({keyCode, flags, std::move(characters)});
     }
-    bool pressCommand(char32_t character, int keyCode = 0) {
-        return press(keyCode, modifier_flags::command, character);
+    bool pressCommand(std::string characters, KeyCode keyCode = 0) {
+        return press(keyCode, modifier::command, std::move(characters));
     }
 
     FakeScheduler scheduler;
@@ -120,7 +118,8 @@ protected:
     Settings settings{defaults};
     FakePasteboard pasteboard;
     FakeWorkspace workspace;
-    RecordingPanelHost host{pasteboard};
+    FakeJournal journal;
+    RecordingPanelHost host{pasteboard, journal};
     std::unique_ptr<ClipStore> store;
     std::unique_ptr<ClipboardMonitor> monitor;
     std::unique_ptr<PanelModel> model;
