@@ -33,6 +33,8 @@ NamedColor namedColor(ColorRole role) {
             return {QColor(0, 122, 255), QColor(10, 132, 255)};
         case ColorRole::systemPurple:
             return {QColor(175, 82, 222), QColor(191, 90, 242)};
+        case ColorRole::textBackground:
+            return {Qt::white, QColor(30, 30, 32)};
         case ColorRole::srgb:
         case ColorRole::clear:
             break;
