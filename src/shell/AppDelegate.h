@@ -1,0 +1,135 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture/ClipboardMonitor.h"
+#include "platform/Platform.h"
+#include "platform/Signal.h"
+#include "settings/Settings.h"
+#include "shell/HotkeyManager.h"
+#include "shell/PanelWindowController.h"
+#include "shell/PasteService.h"
+#include "shell/PreferencesWindowController.h"
+#include "shell/ShellConfig.h"
+#include "shell/StatusItemController.h"
+#include "shell/UpdateChecker.h"
+#include "store/ClipStore.h"
+
+namespace kelvaro {
+
+// The running application: owns everything that lives for the whole run and wires it together.
+// Creating it creates the store (which loads the history) and the clipboard monitor (which reads
+// its settings) and nothing else; applicationDidFinishLaunching connects the rest. Everything
+// runs on the main thread.
+//
+// What the panel and the preferences use:
+// - the store (selection, panelOpenCount raised at each opening, history), the monitor (own
+//   writes, private mode) and the hotkey manager (the shortcut recorder);
+// - closePanel, showPreview / hidePreview / isPreviewVisible, openPreferences, takePreviousApp,
+//   activateApplication, pasteText, revealFile, playSelectSoundIfEnabled, checkForUpdates,
+//   openMoreApps, terminate;
+// - panelWindows().previewClip() with previewChanged, and panelVisibilityChanged;
+// - preferencesWindow().tabSelection() once the preferences window is built.
+class AppDelegate {
+public:
+    AppDelegate(Platform platform, ShellConfig config);
+    ~AppDelegate();
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // The running delegate: set as the first step of launching, empty before. Code that uses it
+    // treats an empty pointer as nothing to do.
+    static AppDelegate* shared();
+
+    // The launch steps, in order: shared set; accessory; accessibility prompt; status item with
+    // the private-mode symbol; new clips go to the store, then the copy sound; polling starts;
+    // the shortcut toggles the panel and is registered (a refusal is ignored: the status item
+    // still opens the panel); the status title follows the history, the title and the appearance
+    // follow every settings change; title and appearance set once; the paste-sound watch; and one
+    // main-queue turn later the panel is built, so that the status item shows without waiting.
+    void applicationDidFinishLaunching();
+    // Stops polling and releases the shortcut. Nothing is saved: every change already was.
+    void applicationWillTerminate();
+
+    // The application's appearance from the theme setting, read at each call.
+    void applyTheme();
+    // Each reads its two settings at each call; a disabled sound plays nothing.
+    void playCopySoundIfEnabled();
+    void playSelectSoundIfEnabled();
+    void playPasteSoundIfEnabled();
+    // One sound at a time: starting one releases the one before. Unknown names play nothing.
+    void playSystemSound(std::string_view name);
+
+    // Status item and its menu.
+    void updateStatusTitle() { m_statusItem.updateStatusTitle(); }
+    void updateStatusIcon() { m_statusItem.updateStatusIcon(); }
+    void togglePrivateMode();
+    void checkForUpdatesMenu() { checkForUpdates(); }
+    // The maker's page of its other applications, in the browser.
+    void openMoreApps();
+    void openPreferences() { m_preferencesWindow.openPreferences(); }
+    void selectSettingsTab(std::string_view identifier) {
+        m_preferencesWindow.selectSettingsTab(identifier);
+    }
+
+    // Panel and preview.
+    void ensurePanel() { m_panelWindows.ensurePanel(); }
+    void openPanel() { m_panelWindows.openPanel(); }
+    void closePanel() { m_panelWindows.closePanel(); }
+    void togglePanel() { m_panelWindows.togglePanel(); }
+    void showPreview(const ClipItem& clip, std::optional<double> rowMidY) {
+        m_panelWindows.showPreview(clip, rowMidY);
+    }
+    void hidePreview() { m_panelWindows.hidePreview(); }
+    bool isPreviewVisible() const { return m_panelWindows.isPreviewVisible(); }
+
+    // Pasting.
+    std::optional<RunningApp> takePreviousApp() { return m_panelWindows.takePreviousApp(); }
+    const std::optional<RunningApp>& previousApp() const { return m_panelWindows.previousApp(); }
+    void activateApplication(const RunningApp& app);
+    void pasteText(const std::string& text) { m_paste.pasteText(text); }
+    void sendPasteKeystroke() { m_paste.sendPasteKeystroke(); }
+    void installPasteEventTap();
+    void revealFile(const std::filesystem::path& path);
+
+    void checkForUpdates() { m_updateChecker.checkForUpdates(); }
+    // Ends the application; the termination steps run before the process exits.
+    void terminate();
+
+    ClipStore& clipStore() { return m_store; }
+    ClipboardMonitor& clipboardMonitor() { return m_monitor; }
+    HotkeyManager& hotkeyManager() { return m_hotkeys; }
+    Settings& settings() { return m_settings; }
+    const Platform& platform() const { return m_platform; }
+    const ShellConfig& config() const { return m_config; }
+    PanelWindowController& panelWindows() { return m_panelWindows; }
+    PreferencesWindowController& preferencesWindow() { return m_preferencesWindow; }
+    StatusItemController& statusItem() { return m_statusItem; }
+    UpdateChecker& updateChecker() { return m_updateChecker; }
+    PasteService& paste() { return m_paste; }
+    bool isLaunched() const { return m_launched; }
+
+private:
+    Platform m_platform;
+    ShellConfig m_config;
+    Settings m_settings;
+    ClipStore m_store;
+    ClipboardMonitor m_monitor;
+    HotkeyManager m_hotkeys;
+    PasteService m_paste;
+    StatusItemController m_statusItem;
+    PanelWindowController m_panelWindows;
+    PreferencesWindowController m_preferencesWindow;
+    UpdateChecker m_updateChecker;
+
+    // The subscriptions of launching; they live as long as the delegate.
+    std::vector<Subscription> m_cancellables;
+    bool m_launched = false;
+    LifetimeToken m_lifetime;
+};
+
+}  // namespace kelvaro

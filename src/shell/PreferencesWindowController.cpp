@@ -1,0 +1,110 @@
+#include "shell/PreferencesWindowController.h"
+
+#include <array>
+
+#include "shell/WindowPlacement.h"
+
+namespace kelvaro {
+
+std::string_view settingsTabIdentifier(SettingsTab tab) {
+    switch (tab) {
+        case SettingsTab::general:
+            return "general";
+        case SettingsTab::shortcuts:
+            return "shortcuts";
+        case SettingsTab::privacy:
+            return "privacy";
+        case SettingsTab::data:
+            return "data";
+        case SettingsTab::help:
+            return "help";
+        case SettingsTab::about:
+            return "about";
+    }
+    return "general";
+}
+
+std::optional<SettingsTab> settingsTabFromIdentifier(std::string_view identifier) {
+    for (SettingsTab tab : kAllSettingsTabs) {
+        if (settingsTabIdentifier(tab) == identifier) return tab;
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+constexpr std::array<ToolbarItem, 6> kToolbarItems{{
+    {SettingsTab::general, "general", "General", "gear"},
+    {SettingsTab::shortcuts, "shortcuts", "Shortcuts", "keyboard"},
+    {SettingsTab::privacy, "privacy", "Privacy", "lock.shield"},
+    {SettingsTab::data, "data", "Data", "externaldrive"},
+    {SettingsTab::help, "help", "Help", "questionmark.circle"},
+    {SettingsTab::about, "about", "About", "info.circle"},
+}};
+
+}  // namespace
+
+std::span<const ToolbarItem> PreferencesWindowController::toolbarItems() {
+    return kToolbarItems;
+}
+
+const ToolbarItem* PreferencesWindowController::toolbarItem(std::string_view identifier) {
+    for (const ToolbarItem& item : kToolbarItems) {
+        if (item.identifier == identifier) return &item;
+    }
+    return nullptr;
+}
+
+PreferencesWindowController::PreferencesWindowController(Scheduler& scheduler, Windows& windows,
+                                                         Screens& screens, Application& application)
+    : m_scheduler(scheduler), m_windows(windows), m_screens(screens), m_application(application) {}
+
+void PreferencesWindowController::openPreferences() {
+    // The menu item and the panel's gear button both toggle the window.
+    if (m_window && m_window->isVisible()) {
+        m_window->hide();
+        return;
+    }
+    if (!m_window) build();
+    placePreferencesWindow(*m_window);
+    m_application.activateIgnoringOtherApps();
+    m_window->makeKeyAndOrderFront();
+    // No field has the keyboard when the window opens.
+    m_scheduler.post([this, alive = m_lifetime.watch()] {
+        if (!alive.expired() && m_window) m_window->clearFocus();
+    });
+}
+
+void PreferencesWindowController::build() {
+    m_tabSelection = std::make_unique<SettingsTabSelection>(SettingsTab::general);
+    m_window =
+        &m_windows.createWindow({WindowRole::preferences, kContentSize, std::string(kTitle)});
+    m_selectedToolbarItem = std::string(settingsTabIdentifier(SettingsTab::general));
+}
+
+void PreferencesWindowController::selectSettingsTab(std::string_view identifier) {
+    const std::optional<SettingsTab> tab = settingsTabFromIdentifier(identifier);
+    if (!tab) return;
+    if (m_tabSelection) m_tabSelection->setSelection(*tab);
+    if (m_window) {
+        m_selectedToolbarItem = std::string(identifier);
+        toolbarSelectionChanged.emit();
+    }
+}
+
+void PreferencesWindowController::placePreferencesWindow(Window& window) {
+    const Size size = window.frame().size();
+    Window* panel = m_windows.window(WindowRole::panel);
+    Point origin;
+    if (panel && panel->isVisible()) {
+        const Rect panelFrame = panel->frame();
+        const Rect visible =
+            placement::visibleFrameAt(m_screens, Point{panelFrame.midX(), panelFrame.midY()});
+        origin = placement::preferencesOriginBesidePanel(panelFrame, visible, size);
+    } else {
+        origin = placement::centredOrigin(placement::visibleFrameAt(m_screens, std::nullopt), size);
+    }
+    window.setFrame({origin.x, origin.y, size.width, size.height});
+}
+
+}  // namespace kelvaro
