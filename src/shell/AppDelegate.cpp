@@ -20,7 +20,7 @@ AppearanceMode appearanceOf(Theme theme) {
 
 }  // namespace
 
-AppDelegate::AppDelegate(Platform platform, ShellConfig config)
+AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output)
     : m_platform(platform),
       m_config(std::move(config)),
       m_settings(platform.userDefaults),
@@ -29,11 +29,22 @@ AppDelegate::AppDelegate(Platform platform, ShellConfig config)
       m_hotkeys(platform.scheduler, platform.hotkeys, m_settings),
       m_paste(platform.scheduler, platform.pasteboard, platform.keyEvents, platform.files),
       m_statusItem(platform.statusItem, m_settings, m_store, m_monitor),
-      m_panelWindows(platform, m_settings, m_store, m_monitor),
+      m_panelWindows(platform, m_settings, m_store, m_monitor,
+                     [this] {
+                         m_panelModel = std::make_unique<PanelModel>(
+                             m_platform.scheduler, m_store, m_monitor, m_platform.pasteboard,
+                             m_platform.workspace, m_settings, *this);
+                     }),
       m_preferencesWindow(platform.scheduler, platform.windows, platform.screens,
-                          platform.application),
+                          platform.application,
+                          [this](SettingsTabSelection& selection) {
+                              m_preferencesModel = std::make_unique<PreferencesModel>(
+                                  m_platform, m_settings, m_store, m_monitor, selection, *this,
+                                  m_config.bundleInfo(), m_output);
+                          }),
       m_updateChecker(platform.http, platform.alerts, platform.application, platform.workspace,
-                      m_config.versionURL, m_config.runningVersion) {}
+                      m_config.versionURL, m_config.runningVersion),
+      m_output(std::move(output)) {}
 
 AppDelegate::~AppDelegate() {
     // The pointer is never cleared while the delegate runs; a delegate that goes away (in tests,
@@ -137,16 +148,8 @@ void AppDelegate::openMoreApps() {
     (void)m_platform.workspace.openURL(m_config.moreAppsURL);
 }
 
-void AppDelegate::activateApplication(const RunningApp& app) {
-    (void)m_platform.workspace.activate(app);
-}
-
 void AppDelegate::installPasteEventTap() {
     m_paste.installPasteEventTap([this] { playPasteSoundIfEnabled(); });
-}
-
-void AppDelegate::revealFile(const std::filesystem::path& path) {
-    m_platform.workspace.revealFile(path);
 }
 
 void AppDelegate::terminate() {

@@ -1,14 +1,18 @@
 #pragma once
 
-#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "capture/ClipboardMonitor.h"
+#include "panel/PanelHost.h"
+#include "panel/PanelModel.h"
 #include "platform/Platform.h"
 #include "platform/Signal.h"
+#include "preferences/PreferencesModel.h"
+#include "preferences/ShortcutHost.h"
 #include "settings/Settings.h"
 #include "shell/HotkeyManager.h"
 #include "shell/PanelWindowController.h"
@@ -26,18 +30,20 @@ namespace kelvaro {
 // its settings) and nothing else; applicationDidFinishLaunching connects the rest. Everything
 // runs on the main thread.
 //
-// What the panel and the preferences use:
-// - the store (selection, panelOpenCount raised at each opening, history), the monitor (own
-//   writes, private mode) and the hotkey manager (the shortcut recorder);
-// - closePanel, showPreview / hidePreview / isPreviewVisible, openPreferences, takePreviousApp,
-//   activateApplication, pasteText, revealFile, playSelectSoundIfEnabled, checkForUpdates,
-//   openMoreApps, terminate;
-// - panelWindows().previewClip() with previewChanged, and panelVisibilityChanged;
-// - preferencesWindow().tabSelection() once the preferences window is built.
-class AppDelegate {
+// It is the host of the panel's and the preferences' models, and owns them:
+// - panelModel() exists from the moment the panel is built (one main-queue turn after launch),
+//   before its window is created, so that the backend binds the panel window to it;
+// - preferencesModel() exists from the first opening of the preferences, likewise before its
+//   window; its tab selection is preferencesWindow().tabSelection();
+// - the preview window shows panelWindows().previewClip(), rebuilt on previewChanged;
+//   panelWindows().panelVisibilityChanged tells when the panel was shown or hidden.
+// The panel observes the store's selectedClipID and panelOpenCount, both set one turn after
+// each opening.
+class AppDelegate final : public PanelHost, public ShortcutHost {
 public:
-    AppDelegate(Platform platform, ShellConfig config);
-    ~AppDelegate();
+    // output receives the few lines meant for standard output (a login item that failed).
+    AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output = {});
+    ~AppDelegate() override;
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;
 
@@ -59,7 +65,7 @@ public:
     void applyTheme();
     // Each reads its two settings at each call; a disabled sound plays nothing.
     void playCopySoundIfEnabled();
-    void playSelectSoundIfEnabled();
+    void playSelectSoundIfEnabled() override;
     void playPasteSoundIfEnabled();
     // One sound at a time: starting one releases the one before. Unknown names play nothing.
     void playSystemSound(std::string_view name);
@@ -70,8 +76,8 @@ public:
     void togglePrivateMode();
     void checkForUpdatesMenu() { checkForUpdates(); }
     // The maker's page of its other applications, in the browser.
-    void openMoreApps();
-    void openPreferences() { m_preferencesWindow.openPreferences(); }
+    void openMoreApps() override;
+    void openPreferences() override { m_preferencesWindow.openPreferences(); }
     void selectSettingsTab(std::string_view identifier) {
         m_preferencesWindow.selectSettingsTab(identifier);
     }
@@ -79,26 +85,44 @@ public:
     // Panel and preview.
     void ensurePanel() { m_panelWindows.ensurePanel(); }
     void openPanel() { m_panelWindows.openPanel(); }
-    void closePanel() { m_panelWindows.closePanel(); }
+    void closePanel() override { m_panelWindows.closePanel(); }
     void togglePanel() { m_panelWindows.togglePanel(); }
-    void showPreview(const ClipItem& clip, std::optional<double> rowMidY) {
+    void showPreview(const ClipItem& clip, std::optional<double> rowMidY) override {
         m_panelWindows.showPreview(clip, rowMidY);
     }
-    void hidePreview() { m_panelWindows.hidePreview(); }
-    bool isPreviewVisible() const { return m_panelWindows.isPreviewVisible(); }
+    void hidePreview() override { m_panelWindows.hidePreview(); }
+    bool isPreviewVisible() const override { return m_panelWindows.isPreviewVisible(); }
 
     // Pasting.
-    std::optional<RunningApp> takePreviousApp() { return m_panelWindows.takePreviousApp(); }
+    std::optional<RunningApp> takePreviousApp() override {
+        return m_panelWindows.takePreviousApp();
+    }
     const std::optional<RunningApp>& previousApp() const { return m_panelWindows.previousApp(); }
-    void activateApplication(const RunningApp& app);
-    void pasteText(const std::string& text) { m_paste.pasteText(text); }
+    void pasteText(const std::string& text) override { m_paste.pasteText(text); }
     void sendPasteKeystroke() { m_paste.sendPasteKeystroke(); }
     void installPasteEventTap();
-    void revealFile(const std::filesystem::path& path);
 
-    void checkForUpdates() { m_updateChecker.checkForUpdates(); }
+    void checkForUpdates() override { m_updateChecker.checkForUpdates(); }
     // Ends the application; the termination steps run before the process exits.
-    void terminate();
+    void terminate() override;
+
+    // The shortcut recorder's view of the hotkey manager.
+    bool canRegisterHotkeys() const override { return shared() != nullptr; }
+    bool registerHotkey(std::uint32_t keyCode, std::uint32_t carbonMask) override {
+        return m_hotkeys.registerHotkey(keyCode, carbonMask);
+    }
+    void saveHotkey(std::uint32_t keyCode, std::uint32_t carbonMask,
+                    const std::string& label) override {
+        m_hotkeys.saveHotkey(keyCode, carbonMask, label);
+    }
+    std::string keyName(std::uint32_t keyCode) const override { return kelvaro::keyName(keyCode); }
+    std::uint32_t carbonModifiers(ModifierFlags flags) const override {
+        return kelvaro::carbonModifiers(flags);
+    }
+    std::string hotkeyDisplayString(std::uint32_t carbonMask,
+                                    std::string_view label) const override {
+        return kelvaro::hotkeyDisplayString(carbonMask, label);
+    }
 
     ClipStore& clipStore() { return m_store; }
     ClipboardMonitor& clipboardMonitor() { return m_monitor; }
@@ -111,6 +135,9 @@ public:
     StatusItemController& statusItem() { return m_statusItem; }
     UpdateChecker& updateChecker() { return m_updateChecker; }
     PasteService& paste() { return m_paste; }
+    // Null until built (see above).
+    PanelModel* panelModel() { return m_panelModel.get(); }
+    PreferencesModel* preferencesModel() { return m_preferencesModel.get(); }
     bool isLaunched() const { return m_launched; }
 
 private:
@@ -125,6 +152,9 @@ private:
     PanelWindowController m_panelWindows;
     PreferencesWindowController m_preferencesWindow;
     UpdateChecker m_updateChecker;
+    PreferencesModel::OutputLine m_output;
+    std::unique_ptr<PanelModel> m_panelModel;
+    std::unique_ptr<PreferencesModel> m_preferencesModel;
 
     // The subscriptions of launching; they live as long as the delegate.
     std::vector<Subscription> m_cancellables;

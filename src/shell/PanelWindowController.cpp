@@ -1,14 +1,11 @@
 #include "shell/PanelWindowController.h"
 
+#include "panel/ClipPreview.h"
 #include "shell/WindowPlacement.h"
-#include "store/TextPrefix.h"
 
 namespace kelvaro {
 
 namespace {
-
-constexpr int kPreviewLineBound = 200;
-constexpr std::size_t kPreviewByteBound = 16384;
 
 Point centreOf(const Rect& rect) {
     return {rect.midX(), rect.midY()};
@@ -17,11 +14,19 @@ Point centreOf(const Rect& rect) {
 }  // namespace
 
 PanelWindowController::PanelWindowController(Platform platform, Settings& settings,
-                                             ClipStore& store, ClipboardMonitor& monitor)
-    : m_platform(platform), m_settings(settings), m_store(store), m_monitor(monitor) {}
+                                             ClipStore& store, ClipboardMonitor& monitor,
+                                             ContentBuilder buildContent)
+    : m_platform(platform),
+      m_settings(settings),
+      m_store(store),
+      m_monitor(monitor),
+      m_buildContent(std::move(buildContent)) {}
 
 void PanelWindowController::ensurePanel() {
     if (m_panel) return;
+    // The content exists before its window, so that the backend binds it when it builds the
+    // window.
+    if (m_buildContent) m_buildContent();
     m_panel = &m_platform.windows.createWindow(
         {WindowRole::panel, {placement::kPanelWidth, placement::kPanelInitialHeight}, {}});
 }
@@ -88,10 +93,11 @@ void PanelWindowController::togglePanel() {
 
 void PanelWindowController::showPreview(const ClipItem& clip, std::optional<double> rowMidY) {
     if (!m_panel) return;
-    const TextFont font = clip.type == ClipType::code ? TextFont::monospaced : TextFont::system;
-    const std::string text = textPrefix(clip.text, kPreviewLineBound, kPreviewByteBound);
+    // Measured on the text and in the font the preview shows.
+    const ClipPreviewContent content = clipPreviewContent(clip);
     const double measured = m_platform.textMeasurer.textHeight(
-        text, font, placement::kPreviewFontSize, placement::kPreviewTextWidth);
+        content.text, content.monospaced ? TextFont::monospaced : TextFont::system,
+        content.font.size, placement::kPreviewTextWidth);
 
     const Rect panelFrame = m_panel->frame();
     const Rect visible = placement::visibleFrameAt(m_platform.screens, centreOf(panelFrame));

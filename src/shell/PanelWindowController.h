@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 
 #include "capture/ClipItem.h"
@@ -16,8 +17,11 @@ namespace kelvaro {
 // and hidden; their content is drawn by the backend from the panel's models and previewClip().
 class PanelWindowController {
 public:
+    // Builds the panel's content (its models), once, right before the panel window is created.
+    using ContentBuilder = std::function<void()>;
+
     PanelWindowController(Platform platform, Settings& settings, ClipStore& store,
-                          ClipboardMonitor& monitor);
+                          ClipboardMonitor& monitor, ContentBuilder buildContent = {});
     PanelWindowController(const PanelWindowController&) = delete;
     PanelWindowController& operator=(const PanelWindowController&) = delete;
 
@@ -68,6 +72,7 @@ private:
     Settings& m_settings;
     ClipStore& m_store;
     ClipboardMonitor& m_monitor;
+    ContentBuilder m_buildContent;
 
     Window* m_panel = nullptr;
     Window* m_preview = nullptr;

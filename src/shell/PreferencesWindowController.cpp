@@ -1,63 +1,17 @@
 #include "shell/PreferencesWindowController.h"
 
-#include <array>
-
 #include "shell/WindowPlacement.h"
 
 namespace kelvaro {
 
-std::string_view settingsTabIdentifier(SettingsTab tab) {
-    switch (tab) {
-        case SettingsTab::general:
-            return "general";
-        case SettingsTab::shortcuts:
-            return "shortcuts";
-        case SettingsTab::privacy:
-            return "privacy";
-        case SettingsTab::data:
-            return "data";
-        case SettingsTab::help:
-            return "help";
-        case SettingsTab::about:
-            return "about";
-    }
-    return "general";
-}
-
-std::optional<SettingsTab> settingsTabFromIdentifier(std::string_view identifier) {
-    for (SettingsTab tab : kAllSettingsTabs) {
-        if (settingsTabIdentifier(tab) == identifier) return tab;
-    }
-    return std::nullopt;
-}
-
-namespace {
-
-constexpr std::array<ToolbarItem, 6> kToolbarItems{{
-    {SettingsTab::general, "general", "General", "gear"},
-    {SettingsTab::shortcuts, "shortcuts", "Shortcuts", "keyboard"},
-    {SettingsTab::privacy, "privacy", "Privacy", "lock.shield"},
-    {SettingsTab::data, "data", "Data", "externaldrive"},
-    {SettingsTab::help, "help", "Help", "questionmark.circle"},
-    {SettingsTab::about, "about", "About", "info.circle"},
-}};
-
-}  // namespace
-
-std::span<const ToolbarItem> PreferencesWindowController::toolbarItems() {
-    return kToolbarItems;
-}
-
-const ToolbarItem* PreferencesWindowController::toolbarItem(std::string_view identifier) {
-    for (const ToolbarItem& item : kToolbarItems) {
-        if (item.identifier == identifier) return &item;
-    }
-    return nullptr;
-}
-
 PreferencesWindowController::PreferencesWindowController(Scheduler& scheduler, Windows& windows,
-                                                         Screens& screens, Application& application)
-    : m_scheduler(scheduler), m_windows(windows), m_screens(screens), m_application(application) {}
+                                                         Screens& screens, Application& application,
+                                                         ContentBuilder buildContent)
+    : m_scheduler(scheduler),
+      m_windows(windows),
+      m_screens(screens),
+      m_application(application),
+      m_buildContent(std::move(buildContent)) {}
 
 void PreferencesWindowController::openPreferences() {
     // The menu item and the panel's gear button both toggle the window.
@@ -77,13 +31,14 @@ void PreferencesWindowController::openPreferences() {
 
 void PreferencesWindowController::build() {
     m_tabSelection = std::make_unique<SettingsTabSelection>(SettingsTab::general);
+    if (m_buildContent) m_buildContent(*m_tabSelection);
     m_window =
         &m_windows.createWindow({WindowRole::preferences, kContentSize, std::string(kTitle)});
-    m_selectedToolbarItem = std::string(settingsTabIdentifier(SettingsTab::general));
+    m_selectedToolbarItem = std::string(settingsTabRawValue(SettingsTab::general));
 }
 
 void PreferencesWindowController::selectSettingsTab(std::string_view identifier) {
-    const std::optional<SettingsTab> tab = settingsTabFromIdentifier(identifier);
+    const std::optional<SettingsTab> tab = settingsTabFromRawValue(identifier);
     if (!tab) return;
     if (m_tabSelection) m_tabSelection->setSelection(*tab);
     if (m_window) {

@@ -1,7 +1,7 @@
 #pragma once
 
+#include <functional>
 #include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,41 +9,33 @@
 #include "platform/Scheduler.h"
 #include "platform/Screens.h"
 #include "platform/Windows.h"
-#include "shell/SettingsTab.h"
+#include "preferences/SettingsTabSelection.h"
 
 namespace kelvaro {
 
-// One button of the preferences window's row of tabs.
-struct ToolbarItem {
-    SettingsTab tab;
-    std::string_view identifier;  // the tab's identifier
-    std::string_view label;   // also the palette label, the tool tip and the image's description
-    std::string_view symbol;  // a symbol name for the item's image
-};
-
 // The preferences window: built once on first opening, then only hidden and shown again, on the
-// tab it showed last. Its content is the preferences view of the window's tab selection.
+// tab it showed last. Its row of tabs lists kAllSettingsTabs in order, each item named by the
+// tab's raw value, label and symbol, with icons and labels, not customizable, saving no
+// configuration; selectedToolbarItem() is the highlighted one.
 class PreferencesWindowController {
 public:
     static constexpr std::string_view kTitle = "Kelvaro Settings";
     static constexpr Size kContentSize{520, 420};
     static constexpr std::string_view kToolbarIdentifier = "KelvaroSettingsToolbar";
 
-    // The six items in order. The toolbar shows icons with labels, cannot be customized and saves
-    // no configuration; its items are not bordered.
-    static std::span<const ToolbarItem> toolbarItems();
-    // The item of identifier, or null for one that names no tab.
-    static const ToolbarItem* toolbarItem(std::string_view identifier);
+    // Builds the window's content (the preferences' models) on the tab selection, once, before
+    // the window itself is created.
+    using ContentBuilder = std::function<void(SettingsTabSelection&)>;
 
     PreferencesWindowController(Scheduler& scheduler, Windows& windows, Screens& screens,
-                                Application& application);
+                                Application& application, ContentBuilder buildContent = {});
 
     // Hides the window when it is visible; otherwise builds it if needed, places it, activates
     // the application and shows it with the keyboard, and on the next turn takes the keyboard
     // focus away from its fields.
     void openPreferences();
-    // A click on a toolbar item: selects that tab and highlights the item. An identifier that
-    // names no tab does nothing.
+    // A click on a toolbar item: selects that tab and highlights the item. An identifier that is
+    // no tab's raw value does nothing.
     void selectSettingsTab(std::string_view identifier);
     // Beside the visible history panel (left of it, else right of it, else centred), else centred
     // on the screen.
@@ -64,6 +56,7 @@ private:
     Windows& m_windows;
     Screens& m_screens;
     Application& m_application;
+    ContentBuilder m_buildContent;
     Window* m_window = nullptr;
     std::unique_ptr<SettingsTabSelection> m_tabSelection;
     std::string m_selectedToolbarItem;

@@ -24,7 +24,6 @@ inline constexpr double kPanelMargin = 8;
 
 inline constexpr double kPreviewWidth = 484;
 inline constexpr double kPreviewTextWidth = 460;
-inline constexpr double kPreviewFontSize = 12;
 inline constexpr double kPreviewPadding = 24;
 inline constexpr double kPreviewMinHeight = 36;
 inline constexpr double kPreviewScreenInset = 16;

@@ -58,6 +58,31 @@ TEST_F(PasteTest, AKeystrokeThatCannotBePostedIsSkippedAndTheTextStays) {
     EXPECT_EQ(fake.pasteboard.contents().text, "by hand");
 }
 
+TEST_F(PasteTest, PastingFromThePanelReachesThePreviousApplicationAndRecordsNothingNew) {
+    AppDelegate& d = launch();
+    copyElsewhere("to paste");
+    copyElsewhere("newer");
+    fake.userDefaults.set(keys::playSoundOnSelect, true);
+    fake.workspace.setFrontmost(std::string("org.gnome.TextEditor"), std::string("Text Editor"));
+    d.togglePanel();
+    fake.scheduler.runPending();
+    ASSERT_NE(d.panelModel(), nullptr);
+
+    const ClipItem clip = d.clipStore().clips()[1];
+    d.panelModel()->actions().pasteClipDirectly(clip);
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_FALSE(d.previousApp());
+    ASSERT_EQ(fake.workspace.activated().size(), 1u);
+    EXPECT_EQ(fake.workspace.activated()[0].bundleIdentifier, "org.gnome.TextEditor");
+    EXPECT_EQ(fake.pasteboard.contents().text, "to paste");
+    EXPECT_EQ(fake.sounds.played(), std::vector<std::string>{"Pop"});
+    fake.scheduler.advance(0.25);
+    expectKeystrokes(1);
+    fake.scheduler.advance(1);
+    EXPECT_EQ(clipTexts(), (std::vector<std::string>{"newer", "to paste"}));
+    EXPECT_EQ(d.clipStore().clips()[1].useCount, 1);
+}
+
 TEST(PasteKeystrokeTest, CommandVWithoutControlCountsAsAPaste) {
     const std::pair<KeyEvent, bool> cases[] = {
         {{keycode::v, modifier::command, "v"}, true},

@@ -12,30 +12,6 @@ FakeWindow* preferences(FakePlatform& fake) {
     return fake.windows.fake(WindowRole::preferences);
 }
 
-TEST_F(PreferencesWindowTest, TheToolbarListsTheSixTabsInOrder) {
-    const auto items = PreferencesWindowController::toolbarItems();
-    ASSERT_EQ(items.size(), 6u);
-    const std::tuple<SettingsTab, const char*, const char*, const char*> expected[] = {
-        {SettingsTab::general, "general", "General", "gear"},
-        {SettingsTab::shortcuts, "shortcuts", "Shortcuts", "keyboard"},
-        {SettingsTab::privacy, "privacy", "Privacy", "lock.shield"},
-        {SettingsTab::data, "data", "Data", "externaldrive"},
-        {SettingsTab::help, "help", "Help", "questionmark.circle"},
-        {SettingsTab::about, "about", "About", "info.circle"},
-    };
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        const auto& [tab, identifier, label, symbol] = expected[i];
-        EXPECT_EQ(items[i].tab, tab);
-        EXPECT_EQ(items[i].identifier, identifier);
-        EXPECT_EQ(items[i].label, label);
-        EXPECT_EQ(items[i].symbol, symbol);
-        EXPECT_EQ(settingsTabFromIdentifier(identifier), tab);
-        EXPECT_EQ(settingsTabIdentifier(tab), identifier);
-    }
-    EXPECT_EQ(PreferencesWindowController::toolbarItem("colours"), nullptr);
-    EXPECT_FALSE(settingsTabFromIdentifier("General"));
-}
-
 TEST_F(PreferencesWindowTest, TheFirstOpeningBuildsACentredWindowOnGeneralWithNoFieldFocused) {
     AppDelegate& d = launch();
     d.openPreferences();
@@ -48,6 +24,8 @@ TEST_F(PreferencesWindowTest, TheFirstOpeningBuildsACentredWindowOnGeneralWithNo
     EXPECT_EQ(fake.application.activations(), 1);
     ASSERT_NE(d.preferencesWindow().tabSelection(), nullptr);
     EXPECT_EQ(d.preferencesWindow().tabSelection()->selection(), SettingsTab::general);
+    ASSERT_NE(d.preferencesModel(), nullptr);
+    EXPECT_EQ(&d.preferencesModel()->selection(), d.preferencesWindow().tabSelection());
     EXPECT_EQ(d.preferencesWindow().selectedToolbarItem(), "general");
     EXPECT_EQ(window->focusClears(), 0);
     fake.scheduler.runPending();
@@ -91,6 +69,7 @@ TEST_F(PreferencesWindowTest, SelectingATabBeforeTheWindowExistsDoesNothing) {
     AppDelegate& d = launch();
     d.selectSettingsTab("help");
     EXPECT_EQ(d.preferencesWindow().tabSelection(), nullptr);
+    EXPECT_EQ(d.preferencesModel(), nullptr);
     EXPECT_EQ(d.preferencesWindow().selectedToolbarItem(), "");
 }
 
