@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""End-to-end tests of the tray application: the real binary on a virtual X server, against
+real X clients (xclip, xterm, xdotool and a clipboard owner of the tests' own).
+
+Run inside scripts/with-xserver.sh --wm --tray, as scripts/e2e.sh does. Every wait polls a
+condition against a deadline; nothing sleeps for a fixed time to let something happen.
+"""
+import os
+import shutil
+import signal
+import sys
+import time
+import traceback
+
+from harness import BUILD, DEADLINE, Desktop, Failure, check, run, wait_for_line, wait_until
+
+SCREENSHOT = os.path.join(BUILD, "e2e-panel.png")
+# The panel is open "at once": well within this, even with the clipboard's owner hanging.
+PANEL_PROMPTLY = 2.0
+IGNORED_CLASS = "KelvaroIgnoredTerm"
+
+
+# The tests, in the order they run: later ones build on the history the earlier ones made.
+def test_copy_is_recorded_with_the_application_in_front(d):
+    d.activate(d.terminal)
+    d.copy("copied in the terminal")
+    clip = wait_until("the copy in the history", lambda: d.clip("copied in the terminal"))
+    check(clip.get("sourceApp") == "XTerm", "source app is %r" % clip.get("sourceApp"))
+
+
+def test_private_mode_ignored_applications_and_passwords_are_not_recorded(d):
+    d.activate(d.terminal)
+    check(d.kelvaro("private", "on").stdout == b"on\n", "private mode did not turn on")
+    d.copy("copied in private mode")
+    check(d.kelvaro("private", "off").stdout == b"off\n", "private mode did not turn off")
+
+    d.activate(d.ignored_terminal)
+    d.copy("copied in an ignored application")
+    d.activate(d.terminal)
+    password = d.own_clipboard("--password", "hunter2-password")
+    # The application looked at the copy's targets, saw the hint and passed the copy over.
+    wait_for_line(password, b"served TARGETS")
+    # The next ordinary copy is recorded: everything before it has been seen and passed over.
+    d.copy("copied after the secrets")
+    wait_until("the later copy in the history", lambda: d.clip("copied after the secrets"))
+    password.wait(DEADLINE)  # it lost the clipboard to xclip
+    for secret in ("copied in private mode", "copied in an ignored application",
+                   "hunter2-password"):
+        check(d.clip(secret) is None, "recorded: " + secret)
+
+
+def test_the_shortcut_opens_the_panel_and_escape_closes_it(d):
+    d.activate(d.terminal)
+    d.press_shortcut()
+    wait_until("the panel to open", d.panel_open)
+    d.close_panel()
+
+
+def test_a_clipboard_owner_that_never_answers_freezes_nothing(d):
+    d.activate(d.terminal)
+    hanging = d.own_clipboard("--hang")
+    started = time.monotonic()
+    d.press_shortcut()
+    wait_until("the panel to open", d.panel_open, deadline=PANEL_PROMPTLY)
+    check(time.monotonic() - started < PANEL_PROMPTLY, "the panel opened late")
+    d.close_panel()
+    d.copy("copied after the hanging owner")
+    wait_until("the copy after the hang", lambda: d.clip("copied after the hanging owner"))
+    hanging.kill()
+
+
+def test_down_and_return_paste_into_the_terminal_without_a_duplicate(d):
+    # The terminal runs `cat > file`: a line pasted into it lands in the file.
+    d.activate(d.terminal)
+    d.copy("pasted line one\n")
+    wait_until("the first line in the history", lambda: d.clip("pasted line one\n"))
+    d.copy("newest clip")
+    wait_until("the newest clip", lambda: d.clip("newest clip"))
+    d.press_shortcut()
+    wait_until("the panel to open", d.panel_open)
+    run(["import", "-window", "root", SCREENSHOT], env=d.env)
+    run(["xdotool", "key", "Down"], env=d.env)
+    run(["xdotool", "key", "Return"], env=d.env)
+    wait_until("the panel to close", lambda: not d.panel_open())
+
+    def pasted():
+        try:
+            with open(d.pasted_file) as f:
+                return "pasted line one" in f.read()
+        except FileNotFoundError:
+            return False
+
+    wait_until("the text in the terminal's file", pasted)
+    # The application's own write to the clipboard is no new copy.
+    d.copy("copied after the paste")
+    wait_until("the copy after the paste", lambda: d.clip("copied after the paste"))
+    check(d.count("pasted line one\n") == 1, "the pasted clip is in the history twice")
+
+
+def test_the_tray_icons_left_click_toggles_the_panel(d):
+    icon = wait_until("the tray icon", d.tray_icon)
+    run(["xdotool", "mousemove", "--window", icon, "5", "5", "click", "1"], env=d.env)
+    wait_until("the panel to open", d.panel_open)
+    run(["xdotool", "mousemove", "--window", icon, "5", "5", "click", "1"], env=d.env)
+    wait_until("the panel to close", lambda: not d.panel_open())
+
+
+def test_a_second_start_toggle_and_list_work_beside_the_running_instance(d):
+    second = d.kelvaro()
+    check(second.returncode == 0, "a second kelvaro exited %d" % second.returncode)
+    wait_until("the panel to open", d.panel_open)
+    check(d.app.poll() is None, "the first instance ended")
+    check(d.kelvaro("toggle").returncode == 0, "toggle failed")
+    wait_until("the panel to close", lambda: not d.panel_open())
+    check(d.kelvaro("toggle").returncode == 0, "toggle failed")
+    wait_until("the panel to open", d.panel_open)
+    d.close_panel()
+
+    listed = d.kelvaro("list")
+    check(listed.returncode == 0, "list failed")
+    check(b"copied in the terminal" in listed.stdout, "list lacks an early copy")
+    added = d.kelvaro("add", "--app", "e2e", "added through the instance")
+    check(added.returncode == 0, "add failed")
+    check(d.clip("added through the instance") is not None, "the added clip is missing")
+
+
+def test_sigterm_ends_the_application_and_the_history_survives(d):
+    d.app.send_signal(signal.SIGTERM)
+    d.app.wait(DEADLINE)
+    check(d.app.returncode == 0, "the application exited %d" % d.app.returncode)
+    toggle = d.kelvaro("toggle")
+    check(toggle.returncode == 1 and b"not running" in toggle.stderr,
+          "toggle without an instance: %d %r" % (toggle.returncode, toggle.stderr))
+    check(d.clip("added through the instance") is not None, "the history lost a clip")
+
+
+TESTS = [
+    test_copy_is_recorded_with_the_application_in_front,
+    test_private_mode_ignored_applications_and_passwords_are_not_recorded,
+    test_the_shortcut_opens_the_panel_and_escape_closes_it,
+    test_a_clipboard_owner_that_never_answers_freezes_nothing,
+    test_down_and_return_paste_into_the_terminal_without_a_duplicate,
+    test_the_tray_icons_left_click_toggles_the_panel,
+    test_a_second_start_toggle_and_list_work_beside_the_running_instance,
+    test_sigterm_ends_the_application_and_the_history_survives,
+]
+
+
+def main():
+    for tool in ("xclip", "xdotool", "xterm", "import"):
+        if not shutil.which(tool):
+            print("e2e: %s is missing" % tool)
+            return 1
+    if not os.environ.get("DISPLAY"):
+        print("e2e: no DISPLAY; run under scripts/with-xserver.sh --wm --tray")
+        return 1
+    d = Desktop()
+    passed, failed = [], []
+    try:
+        # The ignore list is written on the files before the application reads it at start.
+        ignored = d.kelvaro("defaults", "write", "ignoredBundleIDs", "--array", IGNORED_CLASS)
+        check(ignored.returncode == 0, "defaults write failed: " + ignored.stderr.decode())
+        d.terminal = d.start_terminal("XTerm", "cat > '%s'" % d.pasted_file)
+        d.ignored_terminal = d.start_terminal(IGNORED_CLASS, "cat > /dev/null")
+        d.start()
+        for test in TESTS:
+            name = test.__name__[len("test_"):]
+            try:
+                test(d)
+                passed.append(name)
+                print("PASS", name, flush=True)
+            except Exception as error:  # a failed test must not stop the others
+                failed.append(name)
+                print("FAIL", name + ":", error, flush=True)
+                if not isinstance(error, Failure):
+                    traceback.print_exc()
+                if d.app.poll() is not None and test is not TESTS[-1]:
+                    print("e2e: the application ended; its output:\n" + d.log())
+                    break
+    except Failure as error:
+        print("e2e: setting up failed:", error)
+        failed.append("setup")
+    finally:
+        d.stop()
+        if failed:
+            print("e2e: the application's output:\n" + d.log())
+        shutil.rmtree(d.root, ignore_errors=True)
+    skipped = len(TESTS) - len(passed) - len([f for f in failed if f != "setup"])
+    print("\n== End-to-end: %d passed, %d failed, %d not run" % (len(passed), len(failed), skipped))
+    if os.path.exists(SCREENSHOT):
+        print("The open panel: " + SCREENSHOT)
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
