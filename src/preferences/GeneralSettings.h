@@ -112,7 +112,8 @@ public:
 
     // Switches (launchAtLogin, showCountInMenuBar and the three sound switches).
     void setSwitch(GeneralControl control, bool on);
-    // Segmented pickers and sound pickers: `value` is one of the row's option values.
+    // Segmented pickers and sound pickers: `value` is one of the row's option values; another
+    // value changes nothing. A chosen sound plays once.
     void choose(GeneralControl control, std::string_view value);
     // The sound row's preview button: plays the row's sound once.
     void previewSound(GeneralControl soundRow);

@@ -66,6 +66,7 @@ TEST_F(PrivacySettingsTest, AddingADesktopEntryIgnoresItsAppAndSelectsIt) {
     EXPECT_EQ(privacy().selectedIgnoredApp(), "org.gnome.gedit");
     ASSERT_EQ(privacy().rows().size(), 1u);
     EXPECT_TRUE(privacy().rows()[0].isSelected);
+    EXPECT_EQ(privacy().rows()[0].background, accentGreen.withOpacity(0.55));
     EXPECT_TRUE(privacy().removeButton().isEnabled);
 
     // Adding it again changes nothing but the selection.
