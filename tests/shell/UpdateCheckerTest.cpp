@@ -1,6 +1,8 @@
 // The update check: the version document, the numeric comparison and the two alerts.
 #include <gmock/gmock.h>
 
+#include <cstdlib>
+
 #include "shell/ShellFixture.h"
 
 namespace kelvaro {
@@ -71,6 +73,17 @@ TEST(ShellConfigTest, TheEnvironmentMayPointTheCheckElsewhere) {
               "http://127.0.0.1:8123/version.json");
     EXPECT_EQ(ShellConfig::fromBuild("not an address").versionURL, built.versionURL);
     EXPECT_EQ(ShellConfig::fromBuild("file:///tmp/version.json").versionURL, built.versionURL);
+}
+
+TEST(ShellConfigTest, KelvaroUpdateUrlInTheEnvironmentIsTheOverride) {
+    const std::string built = ShellConfig::fromBuild().versionURL;
+    ASSERT_EQ(setenv("KELVARO_UPDATE_URL", "http://127.0.0.1:8123/version.json", 1), 0);
+    EXPECT_EQ(ShellConfig::fromBuildAndEnvironment().versionURL,
+              "http://127.0.0.1:8123/version.json");
+    ASSERT_EQ(setenv("KELVARO_UPDATE_URL", "", 1), 0);
+    EXPECT_EQ(ShellConfig::fromBuildAndEnvironment().versionURL, built);
+    ASSERT_EQ(unsetenv("KELVARO_UPDATE_URL"), 0);
+    EXPECT_EQ(ShellConfig::fromBuildAndEnvironment().versionURL, built);
 }
 
 class UpdateCheckerTest : public ShellFixture {
