@@ -8,6 +8,11 @@ packages=(
   libicu-dev libsimdjson-dev
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
+  qt6-base-dev qt6-qpa-plugins
+  libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev
+  libxcb-keysyms1-dev
+  libcanberra-dev sound-theme-freedesktop
+  xvfb openbox trayer x11-utils xclip xdotool xterm dbus dbus-daemon
 )
 
 missing=()
