@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
 #include <span>
 #include <string>
@@ -9,6 +10,8 @@
 #include "platform/UserDefaults.h"
 
 namespace kelvaro {
+
+class ClipStore;
 
 // Exit statuses of the command line.
 inline constexpr int kExitSuccess = 0;
@@ -23,6 +26,15 @@ struct CommandContext {
     std::istream& in;
     std::ostream& out;
     std::ostream& err;
+    // The running application's history, when the command runs inside it; otherwise each command
+    // opens the history from its files.
+    ClipStore* store = nullptr;
+    // Where relative paths are resolved; empty for the process's own working folder.
+    std::filesystem::path workingDirectory = {};
+
+    std::filesystem::path resolve(const std::filesystem::path& path) const {
+        return workingDirectory.empty() || path.is_absolute() ? path : workingDirectory / path;
+    }
 };
 
 // Runs `kelvaro <args...>` (args without the program name) and gives the exit status. Errors are

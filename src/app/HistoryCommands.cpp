@@ -5,6 +5,7 @@
 #include <functional>
 #include <istream>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <variant>
 
@@ -30,10 +31,14 @@ struct CommandError {
 struct Session {
     CommandContext& context;
     Settings settings;
-    ClipStore store;
+    std::unique_ptr<ClipStore> ownStore;  // when no running application lends its own
+    ClipStore& store;
 
     explicit Session(CommandContext& c)
-        : context(c), settings(c.defaults), store(c.scheduler, c.files, settings) {}
+        : context(c),
+          settings(c.defaults),
+          ownStore(c.store ? nullptr : std::make_unique<ClipStore>(c.scheduler, c.files, settings)),
+          store(c.store ? *c.store : *ownStore) {}
 };
 
 using Handler = std::function<int(Session&, const CommandArguments&)>;
@@ -241,8 +246,9 @@ int exportCommand(Session& session, const CommandArguments& args) {
     if (args.operands.size() > 1)
         return fail(context, usage("usage: kelvaro export [--force] [PATH]"));
     const std::optional<std::filesystem::path> destination =
-        args.operands.empty() ? std::nullopt
-                              : std::optional<std::filesystem::path>(args.operands[0]);
+        args.operands.empty()
+            ? std::nullopt
+            : std::optional<std::filesystem::path>(context.resolve(args.operands[0]));
     if (destination && context.files.exists(*destination) && !args.has("--force"))
         return fail(context, failure(destination->string() + " exists; use --force to replace it"));
 
@@ -266,7 +272,7 @@ int exportCommand(Session& session, const CommandArguments& args) {
 int importCommand(Session& session, const CommandArguments& args) {
     CommandContext& context = session.context;
     if (args.operands.size() != 1) return fail(context, usage("usage: kelvaro import PATH"));
-    const ImportResult result = session.store.importHistory(args.operands[0]);
+    const ImportResult result = session.store.importHistory(context.resolve(args.operands[0]));
     if (!result.ok())
         return fail(context, failure("cannot import " + args.operands[0] + ": " + result.error));
     context.out << "imported " << result.added << (result.added == 1 ? " clip" : " clips") << '\n';
@@ -299,6 +305,17 @@ const std::vector<HistoryCommand>& historyCommands() {
 bool isHistoryCommand(std::string_view name) {
     for (const auto& command : historyCommands())
         if (command.name == name) return true;
+    return false;
+}
+
+bool historyCommandReadsInput(std::string_view name, std::span<const std::string> args) {
+    if (name != "add") return false;
+    for (const auto& command : historyCommands()) {
+        if (command.name != name) continue;
+        const auto parsed = parseCommandArguments(args, command.options);
+        const auto* arguments = std::get_if<CommandArguments>(&parsed);
+        return arguments && !arguments->has("--file") && arguments->operands.empty();
+    }
     return false;
 }
 

@@ -1,19 +1,30 @@
 // The composition root: the real platform wired to the core. `kelvaro <command>` runs the
-// command line on the same history and settings the tray application uses.
+// command line on the same history and settings the tray application uses, through the running
+// application when there is one.
+#include <unistd.h>
+
 #include <iostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/HistoryCommands.h"
+#include "app/InstanceClient.h"
 #include "platform/linux/JsonUserDefaults.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/SystemScheduler.h"
 
-int main(int argc, char** argv) {
-    using namespace kelvaro;
-    std::ios::sync_with_stdio(false);
-    const std::vector<std::string> args(argv + 1, argv + argc);
+namespace {
 
+using namespace kelvaro;
+
+// A command may import or export a large history inside the application; a panel request is
+// answered at once.
+constexpr auto kCommandReplyTimeout = std::chrono::seconds(120);
+constexpr auto kPanelReplyTimeout = std::chrono::seconds(5);
+
+int runOnFiles(const std::vector<std::string>& args, std::istream& in) {
     LinuxFiles files;
     const auto defaultsPath = JsonUserDefaults::defaultPath();
     if (defaultsPath.empty() || files.applicationSupportDirectory().empty()) {
@@ -22,9 +33,72 @@ int main(int argc, char** argv) {
     }
     JsonUserDefaults defaults(files, defaultsPath);
     SystemScheduler scheduler;
-    CommandContext context{files, defaults, scheduler, std::cin, std::cout, std::cerr};
+    CommandContext context{files, defaults, scheduler, in, std::cout, std::cerr};
     const int status = runCommandLine(args, context);
     scheduler.runUntilIdle();
+    return status;
+}
+
+std::filesystem::path workingDirectory() {
+    std::error_code error;
+    auto path = std::filesystem::current_path(error);
+    return error ? std::filesystem::path() : path;
+}
+
+int runThroughInstance(const std::vector<std::string>& args) {
+    const bool applicationOnly = isApplicationCommand(args[0]);
+    auto built = instanceRequestFor(args, workingDirectory());
+    if (auto* usage = std::get_if<std::string>(&built)) {
+        std::cerr << "kelvaro: " << *usage << '\n';
+        return kExitUsage;
+    }
+    InstanceRequest request = std::move(std::get<InstanceRequest>(built));
+    if (historyCommandReadsInput(args[0], std::span(args).subspan(1))) {
+        request.input.assign(std::istreambuf_iterator<char>(std::cin),
+                             std::istreambuf_iterator<char>());
+        if (std::cin.bad()) {
+            std::cerr << "kelvaro: cannot read standard input\n";
+            return kExitFailure;
+        }
+    }
+    std::istringstream input(request.input);
+
+    auto endpoint = prepareInstanceEndpoint();
+    if (auto* error = std::get_if<std::string>(&endpoint)) {
+        // Without a private folder no instance can run either: the files are the truth.
+        if (!applicationOnly) return runOnFiles(args, input);
+        std::cerr << "kelvaro: " << *error << '\n';
+        return kExitFailure;
+    }
+    InstanceContact contact =
+        contactInstance(std::get<InstanceEndpoint>(endpoint), request,
+                        applicationOnly ? kPanelReplyTimeout : kCommandReplyTimeout);
+    if (contact.reply) {
+        std::cout << contact.reply->output;
+        std::cerr << contact.reply->errors;
+        return contact.reply->status;
+    }
+    if (!contact.lock) {
+        std::cerr << "kelvaro: " << contact.error << '\n';
+        return kExitFailure;
+    }
+    if (applicationOnly) {
+        std::cerr << "kelvaro: Kelvaro is not running (start it with `kelvaro`)\n";
+        return kExitFailure;
+    }
+    // No instance runs: the command works on the files, holding the lock meanwhile so that an
+    // application starting now waits for it instead of loading a history about to change.
+    return runOnFiles(args, input);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const bool throughInstance =
+        !args.empty() && (isApplicationCommand(args[0]) || runsInsideInstance(args[0]));
+    const int status = throughInstance ? runThroughInstance(args) : runOnFiles(args, std::cin);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "kelvaro: cannot write to standard output\n";

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <numeric>
+#include <set>
 #include <unordered_set>
 
 #include "capture/ClipClassifier.h"
@@ -216,7 +217,6 @@ void ClipStore::clearUnpinned() {
     bool any = false;
     for (std::size_t i = 0; i < m_clips.size(); ++i) {
         if (m_clips[i].isPinned) continue;
-        deleteOverflowFile(m_clips[i]);
         flags[i] = 1;
         any = true;
     }
@@ -230,7 +230,6 @@ void ClipStore::deleteClip(const Uuid& id) {
     bool any = false;
     for (std::size_t i = 0; i < m_clips.size(); ++i) {
         if (m_clips[i].id != id) continue;
-        deleteOverflowFile(m_clips[i]);
         flags[i] = 1;
         any = true;
     }
@@ -241,10 +240,12 @@ void ClipStore::deleteClip(const Uuid& id) {
 }
 
 void ClipStore::removeFlagged(const std::vector<char>& flags) {
+    std::vector<std::filesystem::path> releasedFiles;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_clips.size(); ++i) {
         if (flags[i]) {
             m_totalByteSize -= clipByteSize(m_clips[i]);
+            if (auto path = ownOverflowFile(m_clips[i])) releasedFiles.push_back(std::move(*path));
             continue;
         }
         if (kept != i) {
@@ -255,6 +256,21 @@ void ClipStore::removeFlagged(const std::vector<char>& flags) {
     }
     m_clips.resize(kept);
     m_cache.resize(kept);
+    if (!releasedFiles.empty()) removeUnreferencedOverflowFiles(releasedFiles);
+}
+
+// Two clips can name the same overflow file (importing an export of this same history does it),
+// so a file goes only when no clip left in the history still reads its text from it.
+void ClipStore::removeUnreferencedOverflowFiles(std::vector<std::filesystem::path> candidates,
+                                                const Uuid* sparing) {
+    std::set<std::filesystem::path> referenced;
+    for (const ClipItem& clip : m_clips) {
+        if (sparing && clip.id == *sparing) continue;
+        if (auto path = ownOverflowFile(clip)) referenced.insert(std::move(*path));
+    }
+    for (const auto& path : candidates) {
+        if (!referenced.count(path)) (void)m_files.remove(path);
+    }
 }
 
 // ---- Panel state ----------------------------------------------------------------------------
@@ -409,7 +425,8 @@ std::string ClipStore::clipFullText(const ClipItem& clip) const {
 }
 
 void ClipStore::deleteOverflowFile(const ClipItem& clip) {
-    if (const auto path = ownOverflowFile(clip)) (void)m_files.remove(*path);
+    if (auto path = ownOverflowFile(clip))
+        removeUnreferencedOverflowFiles({std::move(*path)}, &clip.id);
 }
 
 // ---- Limits ---------------------------------------------------------------------------------
@@ -475,7 +492,6 @@ bool ClipStore::trim() {
         any = true;
         --count;
         total -= clipByteSize(clip);
-        deleteOverflowFile(clip);
     }
     if (any) removeFlagged(flags);
     return any;

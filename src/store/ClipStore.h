@@ -66,7 +66,7 @@ public:
     void renameClip(const Uuid& id, const std::string& name);
     void markUsed(const Uuid& id);
     void clearUnpinned();
-    // Deletes the clip's overflow file, removes every clip with that id, saves.
+    // Removes every clip with that id and the overflow file no other clip names, saves.
     void deleteClip(const Uuid& id);
 
     // Panel state (not persisted).
@@ -87,7 +87,7 @@ public:
     // this store's overflow folder and can be read, else the clip's text.
     std::string clipFullText(const ClipItem& clip) const;
     // Removes the overflow file of an overflow clip, only when it lies directly in the overflow
-    // folder; failures are ignored.
+    // folder and no clip with another id names it too; failures are ignored.
     void deleteOverflowFile(const ClipItem& clip);
 
     // Limits.
@@ -139,8 +139,12 @@ private:
     AddClipResult insertNewClip(ClipItem clip);
     void insertAtTop(ClipItem clip);
     ClipItem* findMutable(const Uuid& id, std::size_t* index = nullptr);
-    // Removes the clips whose flag is set, keeping the others in order.
+    // Removes the clips whose flag is set, keeping the others in order, and the overflow files
+    // that no remaining clip names.
     void removeFlagged(const std::vector<char>& flags);
+    // Removes each candidate file that no clip names (clips with the id sparing not counted).
+    void removeUnreferencedOverflowFiles(std::vector<std::filesystem::path> candidates,
+                                         const Uuid* sparing = nullptr);
     bool trim();
     void setLimit(std::int64_t& limit, std::int64_t value, StoreProperty property);
     void sortNewestFirst();

@@ -16,7 +16,8 @@ using testing_x11::waitUntil;
 using testing_x11::xclipCopy;
 using testing_x11::xclipPaste;
 
-// A clipboard owner started by the test: offers the given targets, or answers nothing.
+// Another application's copy that xclip cannot make: marked with the password hint, or never
+// answering.
 class TestOwner {
 public:
     explicit TestOwner(const QStringList& arguments) {
@@ -28,6 +29,15 @@ public:
         m_process.waitForFinished(5000);
     }
     bool ready() const { return m_ready; }
+    // The targets it was asked for so far.
+    QStringList served() {
+        QStringList targets;
+        while (m_process.canReadLine() || m_process.waitForReadyRead(50)) {
+            const QByteArray line = m_process.readLine().trimmed();
+            if (line.startsWith("served ")) targets << QString::fromUtf8(line.mid(7));
+        }
+        return targets;
+    }
 
 private:
     QProcess m_process;
@@ -82,17 +92,18 @@ TEST_F(X11PasteboardTest, FileCopiesGiveTheirLocalPathsOnly) {
 }
 
 TEST_F(X11PasteboardTest, ACopyWithThePasswordHintIsConcealedAndItsTextNotRead) {
-    TestOwner owner({"UTF8_STRING=hunter2", "x-kde-passwordManagerHint=secret"});
+    TestOwner owner({"--password", "hunter2"});
     ASSERT_TRUE(owner.ready());
     ASSERT_TRUE(nextChange());
     EXPECT_TRUE(pasteboard->isConcealed());
     EXPECT_EQ(pasteboard->plainText(), std::nullopt);
+    EXPECT_EQ(owner.served(), QStringList{"TARGETS"});
 }
 
 TEST_F(X11PasteboardTest, AnOwnerThatNeverAnswersGivesNoContentAndTheNextCopyIsRead) {
     create({.answerTimeout = std::chrono::milliseconds(300)});
     {
-        TestOwner hung({"--never-answer", "UTF8_STRING=never sent"});
+        TestOwner hung({"--hang"});
         ASSERT_TRUE(hung.ready());
         ASSERT_TRUE(nextChange());
         EXPECT_EQ(pasteboard->plainText(), std::nullopt);
@@ -106,7 +117,7 @@ TEST_F(X11PasteboardTest, AnOwnerThatNeverAnswersGivesNoContentAndTheNextCopyIsR
 }
 
 TEST_F(X11PasteboardTest, ANewerCopyAbandonsTheReadOfAHungOwner) {
-    TestOwner hung({"--never-answer", "UTF8_STRING=never sent"});
+    TestOwner hung({"--hang"});
     ASSERT_TRUE(hung.ready());
     // With the default timeout the hung read is still pending when the next copy comes.
     ASSERT_TRUE(xclipCopy("the newer copy"));

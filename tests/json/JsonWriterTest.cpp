@@ -37,6 +37,11 @@ struct EscapeCase {
     std::string json;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EscapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class JsonStringEscaping : public testing::TestWithParam<EscapeCase> {};
 
 TEST_P(JsonStringEscaping, WritesTheLiteralAndParsesBackToTheText) {
@@ -69,6 +74,11 @@ struct InvalidUtf8Case {
     std::string text;
     std::string expected;  // the text as written, invalid parts replaced
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const InvalidUtf8Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JsonStringInvalidUtf8 : public testing::TestWithParam<InvalidUtf8Case> {};
 

@@ -345,6 +345,11 @@ struct MigrationCase {
     int writes;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const MigrationCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class ClipSizeMigrationTest : public ::testing::TestWithParam<MigrationCase> {};
 
 TEST_P(ClipSizeMigrationTest, GivesTheLimitAndLeavesTheStoreAsExpected) {

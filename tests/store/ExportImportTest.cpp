@@ -123,6 +123,35 @@ TEST_F(ExportImportTest, ImportingTrimsToTheLimitsAndDeletesOnlyThisMachinesFile
     EXPECT_EQ(fileContent("/home/user/notes.txt"), "my notes!");
 }
 
+TEST_F(ExportImportTest, AnOverflowFileNamedByTwoClipsStaysUntilTheLastOfThemGoes) {
+    ClipStore& s = open();
+    s.addClip(clip(std::string(70000, 'o')));
+    const ClipItem own = s.clips()[0];
+    const std::string sharedFile = *own.overflowPath;
+    // The same clip under another id, as an edited export or one from another profile holds it.
+    ClipItem twin = own;
+    twin.id = Uuid::random();
+    twin.createdAt = timeFromUnixSeconds(FakeScheduler::kDefaultStartUnixSeconds - 60);
+    putImport({twin});
+    s.setMaxClips(1);  // the older twin is trimmed at once by the import
+
+    EXPECT_EQ(s.importHistory(kImportPath).added, 1u);
+    ASSERT_EQ(s.clips().size(), 1u);
+    EXPECT_EQ(s.clips()[0].id, own.id);
+    EXPECT_EQ(s.clipFullText(s.clips()[0]), std::string(70000, 'o'));
+
+    // Back with both clips: deleting one keeps the file for the other; deleting that one too
+    // removes it.
+    s.setMaxClips(50);
+    EXPECT_EQ(s.importHistory(kImportPath).added, 1u);
+    ASSERT_EQ(s.clips().size(), 2u);
+    s.deleteClip(own.id);
+    EXPECT_TRUE(hasFile(sharedFile));
+    EXPECT_EQ(s.clipFullText(s.clips()[0]), std::string(70000, 'o'));
+    s.deleteOverflowFile(s.clips()[0]);  // the public step alone, with no other clip naming it
+    EXPECT_FALSE(hasFile(sharedFile));
+}
+
 TEST_F(ExportImportTest, AFileThatCannotBeUsedChangesNothing) {
     ClipItem good = foreign("good", 10);
     std::string badType =

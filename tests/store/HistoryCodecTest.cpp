@@ -162,6 +162,11 @@ std::string withClip(std::string_view find, std::string_view replace) {
            clip + "]";
 }
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const BrokenFile& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HistoryCodecRejects : public testing::TestWithParam<BrokenFile> {};
 
 TEST_P(HistoryCodecRejects, TheWholeFileNamingTheFirstProblem) {
@@ -262,6 +267,11 @@ struct DateCase {
     std::int64_t nanoseconds;  // since 1970
     std::string text;
 };
+
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const DateCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class HistoryDateWriting : public testing::TestWithParam<DateCase> {};
 

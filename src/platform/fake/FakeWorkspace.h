@@ -1,25 +1,59 @@
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Workspace.h"
+#include "platform/fake/FakeJournal.h"
 
 namespace kelvaro {
 
-// A workspace whose frontmost application the test sets.
-class FakeWorkspace final : public Workspace {
+// A workspace whose frontmost application and installed applications the test sets, and that
+// records what it was asked to activate, open and reveal.
+class FakeWorkspace final : public Workspace, public Journaled {
 public:
     void setFrontmost(std::optional<RunningApp> app) { m_frontmost = std::move(app); }
     void setFrontmost(std::optional<std::string> bundleIdentifier,
                       std::optional<std::string> name) {
         m_frontmost = RunningApp{std::move(bundleIdentifier), std::move(name), 1};
     }
+    void install(const std::string& bundleID, ApplicationInfo info) {
+        m_installed[bundleID] = std::move(info);
+    }
 
     std::optional<RunningApp> frontmostApplication() const override { return m_frontmost; }
+    bool activate(const RunningApp& app) override {
+        note("workspace.activate");
+        m_activated.push_back(app);
+        return true;
+    }
+    bool openURL(const std::string& url) override {
+        note("workspace.openURL");
+        m_openedURLs.push_back(url);
+        return true;
+    }
+    void revealFile(const std::filesystem::path& path) override {
+        note("workspace.revealFile");
+        m_revealed.push_back(path);
+    }
+    std::optional<ApplicationInfo> applicationInfo(const std::string& bundleID) const override {
+        auto it = m_installed.find(bundleID);
+        if (it == m_installed.end()) return std::nullopt;
+        return it->second;
+    }
+
+    const std::vector<RunningApp>& activated() const { return m_activated; }
+    const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
+    const std::vector<std::filesystem::path>& revealedFiles() const { return m_revealed; }
 
 private:
     std::optional<RunningApp> m_frontmost;
+    std::map<std::string, ApplicationInfo> m_installed;
+    std::vector<RunningApp> m_activated;
+    std::vector<std::string> m_openedURLs;
+    std::vector<std::filesystem::path> m_revealed;
 };
 
 }  // namespace kelvaro

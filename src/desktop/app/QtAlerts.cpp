@@ -1,0 +1,80 @@
+#include "desktop/app/QtAlerts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPushButton>
+#include <QStyle>
+#include <memory>
+
+namespace kelvaro {
+
+namespace {
+
+constexpr int kIconSide = 64;
+constexpr int kBadgeSide = 28;
+
+QPixmap alertPixmap(const QIcon& icon, AlertStyle style) {
+    QPixmap pixmap = icon.pixmap(kIconSide, kIconSide);
+    if (style != AlertStyle::warning) return pixmap;
+    const QIcon badge = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
+    QPainter painter(&pixmap);
+    painter.drawPixmap(kIconSide - kBadgeSide, kIconSide - kBadgeSide,
+                       badge.pixmap(kBadgeSide, kBadgeSide));
+    return pixmap;
+}
+
+// A message box showing the request, with its buttons in the request's order.
+std::unique_ptr<QMessageBox> makeBox(const QIcon& icon, const AlertRequest& request,
+                                     std::vector<QAbstractButton*>& buttons) {
+    auto box = std::make_unique<QMessageBox>();
+    box->setWindowTitle(QApplication::applicationDisplayName());
+    box->setIconPixmap(alertPixmap(icon, request.style));
+    box->setText(QString::fromStdString(request.message));
+    box->setInformativeText(QString::fromStdString(request.informativeText));
+    const std::vector<std::string> titles =
+        request.buttons.empty() ? std::vector<std::string>{"OK"} : request.buttons;
+    // One role for every button keeps them in the request's order.
+    for (const std::string& title : titles)
+        buttons.push_back(box->addButton(QString::fromStdString(title), QMessageBox::ActionRole));
+    box->setDefaultButton(qobject_cast<QPushButton*>(buttons.front()));
+    box->setEscapeButton(buttons.back());
+    if (request.suppressionTitle) {
+        auto* checkBox = new QCheckBox(QString::fromStdString(*request.suppressionTitle));
+        box->setCheckBox(checkBox);  // the box owns it
+    }
+    return box;
+}
+
+AlertResponse responseOf(const QMessageBox& box, const std::vector<QAbstractButton*>& buttons) {
+    AlertResponse response;
+    response.buttonIndex = buttons.size() - 1;  // closed without a button
+    for (std::size_t i = 0; i < buttons.size(); ++i)
+        if (box.clickedButton() == buttons[i]) response.buttonIndex = i;
+    response.suppressed = box.checkBox() && box.checkBox()->isChecked();
+    return response;
+}
+
+}  // namespace
+
+AlertResponse QtAlerts::runModal(const AlertRequest& request) {
+    std::vector<QAbstractButton*> buttons;
+    auto box = makeBox(m_icon, request, buttons);
+    box->exec();
+    return responseOf(*box, buttons);
+}
+
+void QtAlerts::beginSheet(Window&, const AlertRequest& request, Completion completion) {
+    auto buttons = std::make_shared<std::vector<QAbstractButton*>>();
+    QMessageBox* box = makeBox(m_icon, request, *buttons).release();
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(box, &QMessageBox::finished, box,
+                     [box, buttons, completion = std::move(completion)](int) {
+                         if (completion) completion(responseOf(*box, *buttons));
+                     });
+    box->open();
+}
+
+}  // namespace kelvaro

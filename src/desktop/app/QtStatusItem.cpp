@@ -1,0 +1,123 @@
+#include "desktop/app/QtStatusItem.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QScreen>
+#include <iostream>
+
+#include "desktop/app/QtScreens.h"
+
+namespace kelvaro {
+
+namespace {
+
+// The stand-in for an icon the tray does not place: a tray-icon-sized square under the pointer.
+constexpr int kPointerRectSide = 22;
+
+}  // namespace
+
+QtStatusItem::QtStatusItem(SymbolIcon icon) : m_icon(std::move(icon)) {
+    QObject::connect(&m_tray, &QSystemTrayIcon::activated, this,
+                     [this](QSystemTrayIcon::ActivationReason reason) {
+                         switch (reason) {
+                             case QSystemTrayIcon::Trigger:
+                             case QSystemTrayIcon::DoubleClick:
+                                 clicked.emit(MouseButton::left);
+                                 break;
+                             case QSystemTrayIcon::Context:
+                                 clicked.emit(MouseButton::right);
+                                 break;
+                             case QSystemTrayIcon::MiddleClick:
+                                 clicked.emit(MouseButton::middle);
+                                 break;
+                             case QSystemTrayIcon::Unknown:
+                                 break;
+                         }
+                     });
+}
+
+void QtStatusItem::show() {
+    if (!QSystemTrayIcon::isSystemTrayAvailable() && !m_reportedMissingTray) {
+        m_reportedMissingTray = true;
+        std::cerr << "kelvaro: no system tray found; open the panel with the shortcut or with "
+                     "`kelvaro toggle`\n";
+    }
+    // Shown even without a tray: a tray that appears later picks the icon up.
+    m_tray.show();
+}
+
+void QtStatusItem::setImage(const std::string& symbolName,
+                            const std::string& accessibilityDescription) {
+    m_tray.setIcon(m_icon(symbolName));
+    m_description = accessibilityDescription;
+    updateToolTip();
+}
+
+void QtStatusItem::setTitle(const std::string& title) {
+    // A tray icon has no room for text beside it; the title joins the tooltip instead.
+    m_title = title;
+    updateToolTip();
+}
+
+void QtStatusItem::updateToolTip() {
+    std::string tip = m_description;
+    if (!m_title.empty()) tip += (tip.empty() ? "" : " — ") + m_title;
+    m_tray.setToolTip(QString::fromStdString(tip));
+}
+
+void QtStatusItem::popUpMenu(const Menu& menu) {
+    QMenu popup;
+    std::vector<std::function<void()>> actions;
+    std::vector<QAction*> shown;
+    for (const MenuItem& item : menu) {
+        if (item.isSeparator) {
+            popup.addSeparator();
+            shown.push_back(nullptr);
+        } else {
+            QAction* action = popup.addAction(QString::fromStdString(item.title));
+            action->setEnabled(item.enabled);
+            if (item.checked) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+            if (!item.keyEquivalent.empty())
+                action->setShortcut(
+                    QKeySequence(QStringLiteral("Ctrl+") +
+                                 QString::fromStdString(item.keyEquivalent).toUpper()));
+            shown.push_back(action);
+        }
+        actions.push_back(item.action);
+    }
+    const auto frame = iconFrame();
+    QPoint at = QCursor::pos();
+    if (frame) {
+        const QRect icon = QtScreens::toQt(*frame);
+        at = icon.bottomLeft();
+    }
+    QAction* chosen = popup.exec(at);
+    if (!chosen) return;
+    // The menu model may be rebuilt by the action it runs; the action was copied first.
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (shown[i] == chosen && actions[i]) {
+            const auto run = actions[i];
+            run();
+            return;
+        }
+    }
+}
+
+std::optional<Rect> QtStatusItem::iconFrame() const {
+    if (!m_tray.isVisible() || !QSystemTrayIcon::isSystemTrayAvailable()) return std::nullopt;
+    QRect geometry = m_tray.geometry();
+    if (!geometry.isValid() || geometry.isEmpty()) {
+        const QPoint pointer = QCursor::pos();
+        geometry = QRect(pointer.x() - kPointerRectSide / 2, pointer.y() - kPointerRectSide / 2,
+                         kPointerRectSide, kPointerRectSide);
+    }
+    return QtScreens::toCore(geometry);
+}
+
+}  // namespace kelvaro

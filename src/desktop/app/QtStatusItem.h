@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QObject>
+#include <QSystemTrayIcon>
+#include <functional>
+
+#include "platform/StatusItem.h"
+
+namespace kelvaro {
+
+// The status item as a tray icon (StatusNotifierItem or XEmbed, whichever the desktop offers).
+// Where the tray reports no geometry for the icon, a small rectangle at the pointer stands in
+// for it, so the panel still opens beside the click. Without any tray the application runs on:
+// show() says so once on standard error, and the panel is reached by the shortcut or
+// `kelvaro toggle`.
+class QtStatusItem final : public QObject, public StatusItem {
+public:
+    // icon draws a symbol name as the tray's image.
+    using SymbolIcon = std::function<QIcon(const std::string& symbolName)>;
+    explicit QtStatusItem(SymbolIcon icon);
+
+    void show() override;
+    void setImage(const std::string& symbolName,
+                  const std::string& accessibilityDescription) override;
+    void setTitle(const std::string& title) override;
+    void popUpMenu(const Menu& menu) override;
+    std::optional<Rect> iconFrame() const override;
+
+    // Whether a tray showed the icon.
+    bool isShownInTray() const { return m_tray.isVisible(); }
+
+private:
+    void updateToolTip();
+
+    SymbolIcon m_icon;
+    QSystemTrayIcon m_tray;
+    std::string m_description;
+    std::string m_title;
+    bool m_reportedMissingTray = false;
+};
+
+}  // namespace kelvaro
