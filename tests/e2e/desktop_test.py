@@ -5,188 +5,19 @@ real X clients (xclip, xterm, xdotool and a clipboard owner of the tests' own).
 Run inside scripts/with-xserver.sh --wm --tray, as scripts/e2e.sh does. Every wait polls a
 condition against a deadline; nothing sleeps for a fixed time to let something happen.
 """
-import json
-import select
 import os
 import shutil
 import signal
-import subprocess
 import sys
-import tempfile
 import time
 import traceback
 
-BUILD = os.path.abspath(os.environ.get("KELVARO_BUILD", "build"))
-KELVARO = os.path.join(BUILD, "kelvaro")
-OWNER = os.path.join(BUILD, "tests", "clipboard_owner")
+from harness import BUILD, DEADLINE, Desktop, Failure, check, run, wait_for_line, wait_until
+
 SCREENSHOT = os.path.join(BUILD, "e2e-panel.png")
-DEADLINE = float(os.environ.get("KELVARO_E2E_DEADLINE", "10"))
 # The panel is open "at once": well within this, even with the clipboard's owner hanging.
 PANEL_PROMPTLY = 2.0
 IGNORED_CLASS = "KelvaroIgnoredTerm"
-
-
-class Failure(Exception):
-    pass
-
-
-def check(condition, message):
-    if not condition:
-        raise Failure(message)
-
-
-def wait_until(what, condition, deadline=DEADLINE):
-    """Polls condition until it returns a true value, which is returned."""
-    end = time.monotonic() + deadline
-    while True:
-        value = condition()
-        if value:
-            return value
-        if time.monotonic() > end:
-            raise Failure("timed out waiting for " + what)
-        time.sleep(0.02)
-
-
-def wait_for_line(process, prefix, deadline=DEADLINE):
-    """Reads the process's output (unbuffered) until a line starts with prefix."""
-    end = time.monotonic() + deadline
-    while True:
-        left = end - time.monotonic()
-        if left <= 0 or not select.select([process.stdout], [], [], left)[0]:
-            raise Failure("timed out waiting for %r from the clipboard owner" % prefix)
-        line = process.stdout.readline()
-        if not line:
-            raise Failure("the clipboard owner ended before %r" % prefix)
-        if line.startswith(prefix):
-            return line
-
-
-def run(args, env=None, stdin=None, timeout=DEADLINE):
-    return subprocess.run(args, env=env, input=stdin, capture_output=True, timeout=timeout)
-
-
-class Desktop:
-    """The running application and the clients the tests drive it with."""
-
-    def __init__(self):
-        self.root = tempfile.mkdtemp(prefix="kelvaro-e2e-")
-        runtime = os.path.join(self.root, "runtime")
-        os.mkdir(runtime, 0o700)
-        self.env = dict(os.environ)
-        self.env.update({
-            "HOME": self.root,
-            "XDG_RUNTIME_DIR": runtime,
-            "XDG_DATA_HOME": os.path.join(self.root, "data"),
-            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
-            "QT_QPA_PLATFORM": "xcb",
-        })
-        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
-        self.app = None
-        self.app_log = open(os.path.join(self.root, "kelvaro.log"), "w+b")
-        self.clients = []
-        self.terminal = None
-        self.ignored_terminal = None
-        self.pasted_file = os.path.join(self.root, "pasted.txt")
-
-    # The application.
-    def kelvaro(self, *args, stdin=None):
-        return run([KELVARO, *args], env=self.env, stdin=stdin)
-
-    def start(self):
-        self.app = subprocess.Popen([KELVARO], env=self.env, stdout=self.app_log,
-                                    stderr=subprocess.STDOUT)
-        wait_until("the application to answer", lambda: self.kelvaro("private").returncode == 0)
-
-    def stop(self):
-        if self.app and self.app.poll() is None:
-            self.app.send_signal(signal.SIGTERM)
-            try:
-                self.app.wait(DEADLINE)
-            except subprocess.TimeoutExpired:
-                self.app.kill()
-                self.app.wait()
-        for client in self.clients:
-            if client.poll() is None:
-                client.kill()
-                client.wait()
-        self.app_log.close()
-
-    def log(self):
-        self.app_log.flush()
-        with open(self.app_log.name, "rb") as f:
-            return f.read().decode("utf-8", "replace")
-
-    def history(self):
-        result = self.kelvaro("list", "--json")
-        check(result.returncode == 0, "list failed: " + result.stderr.decode())
-        return json.loads(result.stdout)
-
-    def clip(self, text):
-        for clip in self.history():
-            if clip.get("text") == text:
-                return clip
-        return None
-
-    def count(self, text):
-        return sum(1 for clip in self.history() if clip.get("text") == text)
-
-    # X clients.
-    def spawn(self, args, **kwargs):
-        process = subprocess.Popen(args, env=self.env, **kwargs)
-        self.clients.append(process)
-        return process
-
-    def xdotool(self, *args):
-        return run(["xdotool", *args], env=self.env).stdout.decode().split()
-
-    def start_terminal(self, wm_class, command):
-        title = "e2e-" + wm_class
-        self.spawn(["xterm", "-class", wm_class, "-title", title, "-e", "sh", "-c", command])
-        return wait_until("the terminal " + wm_class,
-                          lambda: (self.xdotool("search", "--onlyvisible", "--name", title) or
-                                   [None])[0])
-
-    def activate(self, window):
-        run(["xdotool", "windowactivate", "--sync", window], env=self.env)
-        wait_until("the window to be active", lambda: self.xdotool("getactivewindow") == [window])
-
-    def copy(self, text):
-        # xclip forks a child that serves the selection until another owner takes it.
-        result = run(["xclip", "-selection", "clipboard", "-i"], env=self.env,
-                     stdin=text.encode())
-        check(result.returncode == 0, "xclip failed: " + result.stderr.decode())
-
-    def own_clipboard(self, *args):
-        process = self.spawn([OWNER, *args], stdout=subprocess.PIPE, bufsize=0)
-        wait_for_line(process, b"ready")
-        return process
-
-    def app_windows(self):
-        """The application's visible windows, each as (id, width, height)."""
-        windows = []
-        for window in self.xdotool("search", "--onlyvisible", "--pid", str(self.app.pid)):
-            shape = run(["xdotool", "getwindowgeometry", "--shell", window], env=self.env)
-            values = dict(line.split("=", 1) for line in shape.stdout.decode().split() if "=" in line)
-            windows.append((window, int(values.get("WIDTH", 0)), int(values.get("HEIGHT", 0))))
-        return windows
-
-    def panel_open(self):
-        # The tray icon is a small window of the application's own; the panel is the large one.
-        return any(w >= 200 and h >= 150 for _, w, h in self.app_windows())
-
-    def tray_icon(self):
-        for window, width, height in self.app_windows():
-            if 0 < width <= 64 and 0 < height <= 64:
-                return window
-        return None
-
-    def press_shortcut(self):
-        run(["xdotool", "key", "super+space"], env=self.env)
-
-    def close_panel(self):
-        if self.panel_open():
-            run(["xdotool", "key", "Escape"], env=self.env)
-            wait_until("the panel to close", lambda: not self.panel_open())
 
 
 # The tests, in the order they run: later ones build on the history the earlier ones made.

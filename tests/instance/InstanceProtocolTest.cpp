@@ -8,6 +8,8 @@
 namespace kelvaro {
 namespace {
 
+using namespace std::string_literals;
+
 // Splits an encoded message back into its parts the way the receiving side does, feeding it in
 // pieces of the given size.
 struct Received {
@@ -37,7 +39,7 @@ TEST(InstanceProtocolTest, RequestsSurviveTheRoundTripByteForByteInPiecesOfAnySi
     request.kind = InstanceRequestKind::command;
     request.arguments = {"add", "--app", "Editör", "--", "tab\there \"quoted\""};
     request.workingDirectory = "/home/user/some folder";
-    request.input = std::string("not UTF-8: \xff\xfe and a NUL \0 byte", 33);
+    request.input = "not UTF-8: \xff\xfe and a NUL \0 byte"s;
     const std::string encoded = encodeInstanceRequest(request) + "next message";
 
     for (std::size_t piece : {std::size_t{1}, std::size_t{3}, std::size_t{4096}}) {
@@ -55,7 +57,7 @@ TEST(InstanceProtocolTest, RequestsSurviveTheRoundTripByteForByteInPiecesOfAnySi
 }
 
 TEST(InstanceProtocolTest, RepliesSurviveTheRoundTrip) {
-    const InstanceReply reply{2, std::string("out\0put \x80", 10), "kelvaro: wrong\n"};
+    const InstanceReply reply{2, "out\0put \x80"s, "kelvaro: wrong\n"};
     const Received received = receive(encodeInstanceReply(reply), 7);
     ASSERT_EQ(received.state, InstanceMessageReader::State::complete);
     auto decoded = decodeInstanceReply(received.header, received.data);
