@@ -143,6 +143,8 @@ TEST_F(X11PasteboardTest, OwnWritesAreServedOnClipboardAndPrimaryAndCountOnce) {
     pasteboard->setPlainText("written by the application");
     EXPECT_EQ(pasteboard->changeCount(), before + 1) << "the write counts before the call returns";
     EXPECT_EQ(pasteboard->plainText(), "written by the application");
+    // The worker takes the selections a moment after the call.
+    ASSERT_TRUE(waitUntil([] { return xclipPaste("clipboard").has_value(); }));
     EXPECT_EQ(xclipPaste("clipboard"), "written by the application");
     EXPECT_EQ(xclipPaste("primary"), "written by the application");
     QCoreApplication::processEvents();
@@ -159,14 +161,19 @@ TEST_F(X11PasteboardTest, ALargeOwnWriteIsServedWhole) {
     std::string big(6u << 20, 'x');
     for (std::size_t i = 0; i < big.size(); i += 97) big[i] = '\n';
     pasteboard->setPlainText(big);
-    const std::optional<std::string> pasted = xclipPaste("clipboard");
+    std::optional<std::string> pasted;
+    waitUntil([&] { return (pasted = xclipPaste("clipboard")).has_value(); });
     ASSERT_TRUE(pasted.has_value());
     EXPECT_EQ(pasted->size(), big.size());
     EXPECT_TRUE(*pasted == big);
 }
 
 TEST_F(X11PasteboardTest, WhatIsOnTheClipboardAtStartIsReadableButNoChange) {
+    // No reader may be left half-way: xclip dies when the requestor it answers is gone.
+    pasteboard.reset();
     ASSERT_TRUE(xclipCopy("there before the start"));
+    // xclip takes the selection only once it is in the background.
+    ASSERT_TRUE(waitUntil([] { return xclipPaste().has_value(); }));
     create();
     ASSERT_TRUE(waitUntil([&] { return pasteboard->plainText().has_value(); }));
     EXPECT_EQ(pasteboard->plainText(), "there before the start");
