@@ -8,7 +8,7 @@ packages=(
   libicu-dev libsimdjson-dev
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  qt6-base-dev qt6-qpa-plugins libx11-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libx11-dev fonts-dejavu-core
   libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev
   libxcb-keysyms1-dev
   libcanberra-dev sound-theme-freedesktop

@@ -271,7 +271,10 @@ void GeneralSettings::choose(GeneralControl control, std::string_view value) {
     if (spec.kind != R::segmentedPicker && spec.kind != R::soundRow) return;
     const bool offered = std::any_of(spec.options.begin(), spec.options.end(),
                                      [&](const ChoiceOption& o) { return o.value == value; });
-    if (offered) m_settings.writeString(spec.key, std::string(value));
+    if (!offered) return;
+    m_settings.writeString(spec.key, std::string(value));
+    // Choosing a sound lets the user hear it at once.
+    if (spec.kind == R::soundRow) m_sounds.play(value);
 }
 
 void GeneralSettings::previewSound(GeneralControl soundRow) {

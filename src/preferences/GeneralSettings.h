@@ -112,13 +112,15 @@ public:
 
     // Switches (launchAtLogin, showCountInMenuBar and the three sound switches).
     void setSwitch(GeneralControl control, bool on);
-    // Segmented pickers and sound pickers: `value` is one of the row's option values.
+    // Segmented pickers and sound pickers: `value` is one of the row's option values; another
+    // value changes nothing. A chosen sound plays once.
     void choose(GeneralControl control, std::string_view value);
     // The sound row's preview button: plays the row's sound once.
     void previewSound(GeneralControl soundRow);
 
     // Number fields. Text that is not a whole number within the field's range is refused and
-    // leaves the draft as it was; the result tells whether the text was taken.
+    // leaves the draft as it was; the result tells whether the text was taken. (A field shows
+    // its draft again whenever `changed` fires, so refused text does not outlive a commit.)
     bool editDraft(GeneralControl field, std::string_view text);
     std::int64_t draft(GeneralControl field) const;
     bool isFocused(GeneralControl field) const;

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "panel/PanelStyle.h"
 #include "platform/Signal.h"
 #include "preferences/ShortcutHost.h"
 #include "settings/Settings.h"
@@ -19,16 +20,21 @@ struct HelpShortcutRow {
 };
 
 namespace help_metrics {
-// A keycap: caption font with monospaced design on a rounded rectangle (continuous corners)
-// filled with the secondary label colour.
+// A keycap: its text on a rounded rectangle with continuous corners (help_style).
 inline constexpr double keycapHorizontalInset = 8;
 inline constexpr double keycapVerticalInset = 3;
 inline constexpr double keycapCornerRadius = 5;
-inline constexpr double keycapFillOpacity = 0.18;
 }  // namespace help_metrics
 
+namespace help_style {
+inline constexpr Font keycapFont{FontStyle::caption, 13, FontWeight::regular, true};
+inline constexpr Color keycapFill = Color::named(ColorRole::secondary, 0.18);
+inline constexpr Font tipFont{FontStyle::caption};
+inline constexpr Color tipColor = Color::named(ColorRole::secondary);
+}  // namespace help_style
+
 // The Help tab: the panel's keyboard shortcuts, the first being the global shortcut in force,
-// and five tips (caption font, secondary colour). `changed` fires when the stored shortcut
+// and five tips (help_style). `changed` fires when the stored shortcut
 // changes, so the first row follows a newly recorded shortcut at once.
 class HelpContent {
 public:

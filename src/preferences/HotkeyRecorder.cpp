@@ -54,6 +54,12 @@ std::string HotkeyRecorder::buttonText() const {
     return m_host.hotkeyDisplayString(storedModifiers(), storedLabel());
 }
 
+RecorderButtonLook HotkeyRecorder::buttonLook() const {
+    constexpr Font kFont{FontStyle::system, 13, FontWeight::regular, true};
+    if (m_isRecording) return {accentGreen.withOpacity(0.25), accentGreen, 1.5, kFont};
+    return {Color::named(ColorRole::secondary, 0.2), clearColor, 0, kFont};
+}
+
 void HotkeyRecorder::click() {
     if (m_isRecording)
         stopRecording();

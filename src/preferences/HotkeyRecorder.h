@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "panel/PanelStyle.h"
 #include "platform/Alerts.h"
 #include "platform/KeyEvent.h"
 #include "platform/Signal.h"
@@ -19,10 +20,17 @@ inline constexpr double minimumWidth = 140;
 inline constexpr double horizontalInset = 10;
 inline constexpr double verticalInset = 4;
 inline constexpr double cornerRadius = 6;
-inline constexpr double recordingFillOpacity = 0.25;  // of the accent colour
-inline constexpr double recordingOutlineWidth = 1.5;  // in the accent colour
-inline constexpr double idleFillOpacity = 0.2;        // of the secondary label colour; no outline
 }  // namespace recorder_metrics
+
+// How the recorder button is drawn: a rounded rectangle (recorder_metrics) with this fill and
+// outline behind its text.
+struct RecorderButtonLook {
+    Color fill;
+    Color outline;  // clear when there is none
+    double outlineWidth = 0;
+    Font font;
+    friend bool operator==(const RecorderButtonLook&, const RecorderButtonLook&) = default;
+};
 
 // The control that records a new global shortcut, and its "Reset" button.
 //
@@ -50,9 +58,10 @@ public:
 
     bool isRecording() const { return m_isRecording; }
     // While recording "Recording… (Esc to cancel)", else the stored shortcut (for example ⌃Space),
-    // in the body font with monospaced design. While recording the button is filled with the
-    // accent colour and outlined in it (see recorder_metrics).
+    // drawn as buttonLook() says.
     std::string buttonText() const;
+    RecorderButtonLook buttonLook() const;
+    static constexpr Font kResetFont{FontStyle::caption};
 
     // The stored shortcut (the catalogue's defaults when absent).
     std::uint32_t storedKeyCode() const;

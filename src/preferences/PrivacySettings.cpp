@@ -72,8 +72,9 @@ std::vector<IgnoredAppRow> PrivacySettings::rows() const {
     rows.reserve(m_ignoredApps.size());
     for (const std::string& id : m_ignoredApps) {
         Resolved resolved = resolve(id);
-        rows.push_back({id, std::move(resolved.displayName), std::move(resolved.iconName),
-                        m_selected == id, true});
+        const bool selected = m_selected == id;
+        rows.push_back({id, std::move(resolved.displayName), std::move(resolved.iconName), selected,
+                        selected ? privacy_style::selectedRowBackground : clearColor, true});
     }
     if (!rows.empty()) rows.back().hasDividerBelow = false;
     return rows;

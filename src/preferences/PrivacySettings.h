@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "capture/ClipboardMonitor.h"
+#include "panel/PanelStyle.h"
 #include "platform/Alerts.h"
 #include "platform/FileDialogs.h"
 #include "platform/Files.h"
@@ -22,6 +23,7 @@ struct IgnoredAppRow {
     std::string displayName;  // "Unknown app" when the identifier resolves to no application
     std::string iconName;     // as the workspace names it; empty for the generic application icon
     bool isSelected = false;
+    Color background;              // the accent colour at 0.55 when selected, else clear
     bool hasDividerBelow = false;  // every row but the last
     friend bool operator==(const IgnoredAppRow&, const IgnoredAppRow&) = default;
 };
@@ -36,7 +38,6 @@ struct ListBoxButton {
 namespace privacy_metrics {
 inline constexpr double listBoxCornerRadius = 6;
 inline constexpr double listBoxOutlineWidth = 1;
-inline constexpr double listBoxOutlineOpacity = 0.15;  // of the primary colour
 inline constexpr double emptyListMinimumHeight = 120;
 inline constexpr double listHeight = 160;
 inline constexpr double buttonBarHeight = 22;
@@ -47,10 +48,18 @@ inline constexpr double rowHorizontalInset = 8;
 inline constexpr double rowVerticalInset = 5;
 inline constexpr double rowSpacing = 8;
 inline constexpr double rowIconSize = 18;
-inline constexpr double selectedRowOpacity = 0.55;  // of the accent colour
-inline constexpr double rowDividerOpacity = 0.18;   // of the primary colour
 inline constexpr double rowDividerIndent = 34;
 }  // namespace privacy_metrics
+
+namespace privacy_style {
+// The fixed texts under the section titles and the empty list's text.
+inline constexpr Font noteFont{FontStyle::caption};
+inline constexpr Color noteColor = Color::named(ColorRole::secondary);
+inline constexpr Color listBoxBackground = Color::named(ColorRole::textBackground);
+inline constexpr Color listBoxOutline = Color::named(ColorRole::primary, 0.15);
+inline constexpr Color rowDivider = Color::named(ColorRole::primary, 0.18);
+inline constexpr Color selectedRowBackground = accentGreen.withOpacity(0.55);
+}  // namespace privacy_style
 
 // The Privacy tab: the fixed texts about what is never recorded, and the user's own list of
 // applications whose copies are never recorded. The list belongs to the clipboard monitor; this

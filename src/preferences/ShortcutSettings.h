@@ -17,7 +17,9 @@ public:
     static constexpr std::string_view kRecorderLabel = "Open Kelvaro:";
     static constexpr std::string_view kDirectPasteLabel = "Enable ⌘1–⌘0 direct select";
     static constexpr std::string_view kTabCyclingLabel = "Enable Tab / ⇧Tab to cycle filter tabs";
-    // In a second section without header, caption font, secondary colour.
+    // In a second section without header, in kSummaryFont and kSummaryColor.
+    static constexpr Font kSummaryFont{FontStyle::caption};
+    static constexpr Color kSummaryColor = Color::named(ColorRole::secondary);
     static constexpr std::string_view kSummary =
         "Panel navigation: ↑↓ arrows or ⌘1–⌘0 for instant paste. Return pastes the selected item. "
         "Space — Selected item Quick Look. ⌘P — pin/unpin. ⌘Delete — delete. Tab / ⇧Tab — cycle "

@@ -149,12 +149,12 @@ TEST_F(GeneralSettingsTest, SoundRowFollowsItsSwitchAndPlaysItsSound) {
     general().choose(K::copySound, "Glass");
     EXPECT_EQ(fake.userDefaults.stringValue(keys::copySoundName), "Glass");
     general().previewSound(K::copySound);
-    EXPECT_EQ(fake.sounds.played(), (std::vector<std::string>{"Glass"}));
+    EXPECT_EQ(fake.sounds.played(), (std::vector<std::string>{"Glass", "Glass"}));
 
     // A stored name the platform cannot resolve plays nothing.
     settings.writeString(keys::copySoundName, "Klaxon");
     general().previewSound(K::copySound);
-    EXPECT_EQ(fake.sounds.played().size(), 1u);
+    EXPECT_EQ(fake.sounds.played().size(), 2u);
 
     general().setSwitch(K::playSoundOnCopy, false);
     EXPECT_EQ(row(K::copySound), nullptr);

@@ -50,6 +50,15 @@ TEST_F(PrivacySettingsTest, ListIsSortedByDisplayNameIgnoringCase) {
     EXPECT_FALSE(rows[3].hasDividerBelow);
 }
 
+TEST_F(PrivacySettingsTest, ShowingTheTabResolvesTheNamesAgain) {
+    settings.setIgnoredBundleIDs({"org.b.B", "org.a.A"});
+    fake.workspace.install("org.b.B", {"Bravo", ""});
+    EXPECT_EQ(names(), (std::vector<std::string>{"Bravo", "Unknown app"}));
+    fake.workspace.install("org.a.A", {"Alpha", ""});  // installed meanwhile
+    selection.setSelection(SettingsTab::privacy);
+    EXPECT_EQ(privacy().ignoredApps(), (std::vector<std::string>{"org.a.A", "org.b.B"}));
+}
+
 TEST_F(PrivacySettingsTest, AddingADesktopEntryIgnoresItsAppAndSelectsIt) {
     fake.workspace.install("org.gnome.gedit", {"Text Editor", "gedit"});
     chooseEntry("/usr/share/applications/org.gnome.gedit.desktop");
@@ -66,6 +75,7 @@ TEST_F(PrivacySettingsTest, AddingADesktopEntryIgnoresItsAppAndSelectsIt) {
     EXPECT_EQ(privacy().selectedIgnoredApp(), "org.gnome.gedit");
     ASSERT_EQ(privacy().rows().size(), 1u);
     EXPECT_TRUE(privacy().rows()[0].isSelected);
+    EXPECT_EQ(privacy().rows()[0].background, accentGreen.withOpacity(0.55));
     EXPECT_TRUE(privacy().removeButton().isEnabled);
 
     // Adding it again changes nothing but the selection.

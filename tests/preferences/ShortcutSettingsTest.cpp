@@ -24,9 +24,15 @@ TEST_F(ShortcutSettingsTest, ShowsTheStoredShortcutAndRecordsANewOne) {
     EXPECT_EQ(recorder().buttonText(), "⌃Space");
     EXPECT_FALSE(recorder().isResetEnabled());
 
+    EXPECT_EQ(recorder().buttonLook().fill, Color::named(ColorRole::secondary, 0.2));
+    EXPECT_EQ(recorder().buttonLook().outlineWidth, 0);
+
     recorder().click();
     EXPECT_TRUE(recorder().isRecording());
     EXPECT_EQ(recorder().buttonText(), "Recording… (Esc to cancel)");
+    EXPECT_EQ(recorder().buttonLook().fill, accentGreen.withOpacity(0.25));
+    EXPECT_EQ(recorder().buttonLook().outline, accentGreen);
+    EXPECT_EQ(recorder().buttonLook().outlineWidth, 1.5);
 
     EXPECT_TRUE(type(keycode::v, kCommand | kShift, "v"));
     EXPECT_FALSE(recorder().isRecording());
