@@ -8,7 +8,7 @@ packages=(
   libicu-dev libsimdjson-dev
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  qt6-base-dev libx11-dev
+  qt6-base-dev qt6-svg-dev qt6-qpa-plugins libx11-dev libxcb1-dev fonts-dejavu-core
   # The end-to-end tests: a virtual X server, a window manager, a tray and real X clients.
   python3 xvfb openbox trayer x11-utils xclip xdotool xterm imagemagick
 )

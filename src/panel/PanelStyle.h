@@ -23,6 +23,7 @@ enum class ColorRole {
     systemYellow,
     systemBlue,
     systemPurple,
+    textBackground,  // the background of text fields and lists (light or dark with the scheme)
 };
 
 struct Color {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "panel/PanelStyle.h"
+
 namespace kelvaro {
 
 // What the application knows about itself, as the composition root reads it from the build.
@@ -19,9 +21,18 @@ inline constexpr double inset = 24;    // on all sides
 inline constexpr double iconSize = 96;
 }  // namespace about_metrics
 
+namespace about_style {
+inline constexpr Color fallbackSymbolTint = accentGreen;
+inline constexpr Font nameFont{FontStyle::system, 22, FontWeight::bold};  // the title font
+inline constexpr Font versionFont{FontStyle::system, 12};                 // the callout font
+inline constexpr Color versionColor = Color::named(ColorRole::secondary);
+inline constexpr Font descriptionFont{FontStyle::caption};
+inline constexpr Color descriptionColor = Color::named(ColorRole::secondary);
+}  // namespace about_style
+
 // The About tab, top to bottom: the icon (the application's own, else the symbol
-// "doc.on.clipboard" tinted with the accent colour), the name (title font, bold), the version
-// (callout font, secondary colour) and the description (caption font, secondary colour).
+// "doc.on.clipboard" tinted with the accent colour), the name, the version and the description,
+// in the fonts and colours of about_style.
 struct AboutContent {
     static constexpr std::string_view kFallbackSymbol = "doc.on.clipboard";
     static constexpr std::string_view kDescription = "Native macOS menu bar clipboard manager";

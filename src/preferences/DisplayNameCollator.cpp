@@ -4,6 +4,7 @@
 #include <unicode/uloc.h>
 
 #include <climits>
+#include <string_view>
 
 namespace kelvaro {
 
@@ -11,9 +12,25 @@ void DisplayNameCollator::Close::operator()(UCollator* collator) const {
     ucol_close(collator);
 }
 
+namespace {
+
+// ICU reads LANG=C (or no LANG at all) as "en_US_POSIX", whose collation orders every capital
+// before every small letter. A C locale states no language, so the language-neutral order
+// serves instead, which ignores case as asked.
+std::string collationLocale(const std::string& requested) {
+    const std::string name = requested.empty() ? uloc_getDefault() : requested;
+    char variant[ULOC_FULLNAME_CAPACITY] = {};
+    UErrorCode status = U_ZERO_ERROR;
+    uloc_getVariant(name.c_str(), variant, sizeof variant, &status);
+    if (U_SUCCESS(status) && std::string_view(variant) == "POSIX") return "";
+    return name;
+}
+
+}  // namespace
+
 DisplayNameCollator::DisplayNameCollator(const std::string& locale) {
     UErrorCode status = U_ZERO_ERROR;
-    m_collator.reset(ucol_open(locale.empty() ? uloc_getDefault() : locale.c_str(), &status));
+    m_collator.reset(ucol_open(collationLocale(locale).c_str(), &status));
     if (U_FAILURE(status)) {
         m_collator.reset();
         return;

@@ -34,5 +34,11 @@ TEST(DisplayNameCollatorTest, SortsAsTheLanguageDoes) {
     EXPECT_EQ(sorted({"zoo", "Ort", "Öl"}, "de"), (std::vector<std::string>{"Öl", "Ort", "zoo"}));
 }
 
+TEST(DisplayNameCollatorTest, CLocaleStillIgnoresCase) {
+    // ICU's name for LANG=C, whose own order puts every capital first.
+    EXPECT_EQ(sorted({"beta", "Unknown app", "Alpha", "zeta"}, "en_US_POSIX"),
+              (std::vector<std::string>{"Alpha", "beta", "Unknown app", "zeta"}));
+}
+
 }  // namespace
 }  // namespace kelvaro

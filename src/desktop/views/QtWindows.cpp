@@ -1,0 +1,182 @@
+#include "desktop/views/QtWindows.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "desktop/app/QtScreens.h"
+#include "desktop/views/FloatingWindow.h"
+#include "desktop/views/PanelView.h"
+#include "desktop/views/PreviewView.h"
+#include "desktop/views/SymbolIcons.h"
+#include "desktop/views/ViewStyle.h"
+
+namespace kelvaro {
+namespace {
+
+// The preferences: titled, closable and minimisable, of a fixed size; closing only hides it.
+class PreferencesWindow final : public QWidget {
+public:
+    PreferencesWindow(const WindowSpec& spec)
+        : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                               Qt::WindowMinimizeButtonHint | Qt::CustomizeWindowHint) {
+        setWindowTitle(toQString(spec.title));
+        setWindowIcon(applicationIcon());
+        setFixedSize(static_cast<int>(spec.contentSize.width),
+                     static_cast<int>(spec.contentSize.height));
+        auto* layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+    void setContent(QWidget* content) {
+        layout()->addWidget(content);
+        m_hasContent = true;
+    }
+    bool hasContent() const { return m_hasContent; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        hide();
+    }
+
+private:
+    bool m_hasContent = false;
+};
+
+}  // namespace
+
+class QtWindows::QtWindow final : public Window {
+public:
+    QtWindow(QtWindows& owner, const WindowSpec& spec) : m_owner(owner), m_role(spec.role) {
+        switch (spec.role) {
+            case WindowRole::panel:
+                m_widget = new FloatingWindow(FloatingWindow::Kind::panel);
+                break;
+            case WindowRole::preview:
+                m_widget = new FloatingWindow(FloatingWindow::Kind::preview);
+                break;
+            case WindowRole::preferences:
+                m_widget = new PreferencesWindow(spec);
+                break;
+        }
+        if (spec.role != WindowRole::preferences) {
+            m_widget->resize(static_cast<int>(spec.contentSize.width),
+                             static_cast<int>(spec.contentSize.height));
+        }
+    }
+    ~QtWindow() override { delete m_widget; }
+
+    WindowRole role() const { return m_role; }
+    QWidget* widget() const { return m_widget; }
+
+    Rect frame() const override { return QtScreens::toCore(m_widget->geometry()); }
+    void setFrame(const Rect& frame) override {
+        const QRect r = QtScreens::toQt(frame);
+        if (m_role == WindowRole::preferences) {
+            m_widget->move(r.topLeft());
+        } else {
+            m_widget->setGeometry(r);
+        }
+    }
+    bool isVisible() const override { return m_widget->isVisible(); }
+    bool isKey() const override { return m_widget->isActiveWindow(); }
+    void makeKeyAndOrderFront() override {
+        m_owner.bindContent(*this);
+        m_widget->show();
+        m_widget->raise();
+        m_widget->activateWindow();
+    }
+    void orderFrontRegardless() override {
+        m_owner.bindContent(*this);
+        m_widget->show();
+        m_widget->raise();
+    }
+    void hide() override { m_widget->hide(); }
+    void clearFocus() override {
+        if (QWidget* focus = m_widget->focusWidget()) focus->clearFocus();
+    }
+
+private:
+    QtWindows& m_owner;
+    WindowRole m_role;
+    QWidget* m_widget = nullptr;
+};
+
+QtWindows::QtWindows(WindowContents contents, QObject* parent)
+    : QObject(parent), m_contents(std::move(contents)) {
+    // Another application's window took the keyboard: for the watches, a click elsewhere.
+    connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state == Qt::ApplicationActive) return;
+        auto watches = m_outsideClickWatches;
+        for (auto& [id, onClick] : watches) {
+            if (m_outsideClickWatches.contains(id)) onClick();
+        }
+    });
+}
+
+QtWindows::~QtWindows() = default;
+
+Window& QtWindows::createWindow(const WindowSpec& spec) {
+    auto& slot = m_windows[spec.role];
+    if (!slot) {
+        slot = std::make_unique<QtWindow>(*this, spec);
+        bindContent(*slot);
+    }
+    return *slot;
+}
+
+Window* QtWindows::window(WindowRole role) {
+    const auto it = m_windows.find(role);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+Window* QtWindows::keyWindow() {
+    for (auto& [role, window] : m_windows) {
+        if (window->isKey()) return window.get();
+    }
+    return nullptr;
+}
+
+QWidget* QtWindows::widget(WindowRole role) const {
+    const auto it = m_windows.find(role);
+    return it == m_windows.end() ? nullptr : it->second->widget();
+}
+
+Subscription QtWindows::installOutsideClickMonitor(std::function<void()> onClick) {
+    const std::uint64_t id = m_nextWatch++;
+    m_outsideClickWatches.emplace(id, std::move(onClick));
+    QPointer<QtWindows> self(this);
+    return Subscription([self, id] {
+        if (self) self->m_outsideClickWatches.erase(id);
+    });
+}
+
+void QtWindows::bindContent(QtWindow& window) {
+    switch (window.role()) {
+        case WindowRole::panel: {
+            auto* floating = static_cast<FloatingWindow*>(window.widget());
+            if (floating->content() || !m_contents.panel) return;
+            if (PanelModel* model = m_contents.panel()) floating->setContent(new PanelView(*model));
+            return;
+        }
+        case WindowRole::preview: {
+            auto* floating = static_cast<FloatingWindow*>(window.widget());
+            if (!floating->content()) floating->setContent(new PreviewView);
+            if (!m_contents.preview) return;
+            if (const auto content = m_contents.preview()) {
+                static_cast<PreviewView*>(floating->content())->setContent(*content);
+            }
+            return;
+        }
+        case WindowRole::preferences: {
+            auto* preferences = static_cast<PreferencesWindow*>(window.widget());
+            if (preferences->hasContent() || !m_contents.preferences) return;
+            if (QWidget* content = m_contents.preferences()) preferences->setContent(content);
+            return;
+        }
+    }
+}
+
+}  // namespace kelvaro

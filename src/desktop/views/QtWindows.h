@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+#include "panel/ClipPreview.h"
+#include "platform/Windows.h"
+
+class QWidget;
+
+namespace kelvaro {
+
+class PanelModel;
+class PreferencesModel;
+
+// What the windows show, asked for when a window is built or shown, so the composition root may
+// create the models before or after the windows. Each returns null (or nothing) while its model
+// does not exist yet.
+struct WindowContents {
+    std::function<PanelModel*()> panel;
+    // The clip the preview shows at this showing.
+    std::function<std::optional<ClipPreviewContent>()> preview;
+    // Builds the preferences window's content, once.
+    std::function<QWidget*()> preferences;
+};
+
+// The Windows port on Qt widgets: the panel and the preview are borderless floating windows
+// drawing the panel's models, the preferences an ordinary titled window whose close button only
+// hides it. The windows live as long as this object.
+class QtWindows final : public QObject, public Windows {
+    Q_OBJECT
+public:
+    explicit QtWindows(WindowContents contents, QObject* parent = nullptr);
+    ~QtWindows() override;
+
+    Window& createWindow(const WindowSpec& spec) override;
+    Window* window(WindowRole role) override;
+    Window* keyWindow() override;
+    // Seen here as the application losing the keyboard to another application's window while
+    // the watch lives: on X11 a click elsewhere moves the focus there.
+    [[nodiscard]] Subscription installOutsideClickMonitor(std::function<void()> onClick) override;
+
+    // The widget of a role's window, null before it was created.
+    QWidget* widget(WindowRole role) const;
+
+private:
+    class QtWindow;
+    void bindContent(QtWindow& window);
+
+    WindowContents m_contents;
+    std::map<WindowRole, std::unique_ptr<QtWindow>> m_windows;
+    std::map<std::uint64_t, std::function<void()>> m_outsideClickWatches;
+    std::uint64_t m_nextWatch = 0;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,12 @@
+#pragma once
+
+class QWidget;
+
+namespace kelvaro {
+
+// Asks the X11 window manager to keep a floating window on every workspace, out of the task bar,
+// the pager and the window switcher, above normal windows. Qt's own window flags cover the frame
+// and the stacking; these states it has no flag for. Does nothing on other platforms.
+void applyFloatingWindowHints(QWidget& window);
+
+}  // namespace kelvaro

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "panel/PanelStyle.h"
+#include "platform/Alerts.h"
+#include "platform/KeyEvent.h"
+#include "platform/Signal.h"
+#include "platform/Sounds.h"
+#include "preferences/ShortcutHost.h"
+#include "settings/Settings.h"
+
+namespace kelvaro {
+
+namespace recorder_metrics {
+inline constexpr double rowSpacing = 8;  // between the recorder button and "Reset"
+inline constexpr double minimumWidth = 140;
+inline constexpr double horizontalInset = 10;
+inline constexpr double verticalInset = 4;
+inline constexpr double cornerRadius = 6;
+}  // namespace recorder_metrics
+
+// How the recorder button is drawn: a rounded rectangle (recorder_metrics) with this fill and
+// outline behind its text.
+struct RecorderButtonLook {
+    Color fill;
+    Color outline;  // clear when there is none
+    double outlineWidth = 0;
+    Font font;
+    friend bool operator==(const RecorderButtonLook&, const RecorderButtonLook&) = default;
+};
+
+// The control that records a new global shortcut, and its "Reset" button.
+//
+// A click on the button starts recording; from then on every key-down typed in the application
+// goes to keyDown() and is consumed (the view forwards them while isRecording() is true, ahead of
+// every other control). Escape, with any modifiers, stops recording. A key without Command,
+// Shift, Option or Control beeps and recording goes on. Any other combination is tried with the
+// system: accepted, it is stored and shown at once; refused, the shortcut in force before is
+// registered again and the "Shortcut unavailable" alert tells the user. Either way recording
+// stops. Recording also stops when the control leaves the screen (stopRecording()).
+//
+// The shown shortcut is read from the settings each time, so a shortcut stored anywhere shows
+// here at once. `changed` fires after the button's text, its look or Reset's state changed.
+class HotkeyRecorder {
+public:
+    static constexpr std::string_view kRecordingText = "Recording… (Esc to cancel)";
+    static constexpr std::string_view kResetTitle = "Reset";  // borderless, caption font
+    static constexpr std::uint32_t kDefaultKeyCode = 49;      // Space
+    static constexpr std::uint32_t kDefaultModifiers = 4096;  // Control
+    static constexpr std::string_view kDefaultLabel = "Space";
+
+    HotkeyRecorder(Settings& settings, ShortcutHost& host, Sounds& sounds, Alerts& alerts);
+    HotkeyRecorder(const HotkeyRecorder&) = delete;
+    HotkeyRecorder& operator=(const HotkeyRecorder&) = delete;
+
+    bool isRecording() const { return m_isRecording; }
+    // While recording "Recording… (Esc to cancel)", else the stored shortcut (for example ⌃Space),
+    // drawn as buttonLook() says.
+    std::string buttonText() const;
+    RecorderButtonLook buttonLook() const;
+    static constexpr Font kResetFont{FontStyle::caption};
+
+    // The stored shortcut (the catalogue's defaults when absent).
+    std::uint32_t storedKeyCode() const;
+    std::uint32_t storedModifiers() const;
+    std::string storedLabel() const;
+
+    // A click on the recorder button: starts recording, or stops it while recording.
+    void click();
+    // The control left the screen (another tab, the window closed).
+    void stopRecording();
+    // A key-down while recording; true when it was consumed (always, while recording).
+    bool keyDown(const KeyEvent& event);
+
+    // "Reset" is disabled while the default shortcut (⌃Space) is in force.
+    bool isResetEnabled() const;
+    // Registers ⌃Space and stores it when accepted; a refusal keeps the shortcut before, silently.
+    void reset();
+
+    Signal<> changed;
+
+private:
+    void startRecording();
+    void apply(std::uint32_t keyCode, std::uint32_t mask, const std::string& label);
+    std::string labelFor(const KeyEvent& event) const;
+
+    Settings& m_settings;
+    ShortcutHost& m_host;
+    Sounds& m_sounds;
+    Alerts& m_alerts;
+    bool m_isRecording = false;
+    Subscription m_defaultsSubscription;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,51 @@
+#include "preferences/PreferencesModel.h"
+
+#include <iostream>
+
+namespace kelvaro {
+
+namespace {
+void printLine(std::string_view line) {
+    std::cout << line << std::endl;
+}
+}  // namespace
+
+PreferencesModel::PreferencesModel(const Platform& platform, Settings& settings, ClipStore& store,
+                                   ClipboardMonitor& monitor, SettingsTabSelection& selection,
+                                   ShortcutHost& shortcutHost,
+                                   const ApplicationBundleInfo& bundleInfo, OutputLine output)
+    : m_selection(selection),
+      m_general(store, settings, platform.windows, platform.alerts, platform.loginItem,
+                platform.sounds, output ? std::move(output) : OutputLine(printLine)),
+      m_shortcuts(settings, shortcutHost, platform.sounds, platform.alerts),
+      m_privacy(monitor, platform.workspace, platform.files, platform.fileDialogs, platform.alerts),
+      m_data(store, platform.files, platform.fileDialogs, platform.alerts),
+      m_help(settings, shortcutHost),
+      m_about(AboutContent::from(bundleInfo)),
+      m_shownTab(selection.selection()) {
+    m_selectionSubscription = m_selection.changed.connect([this](SettingsTab tab) {
+        if (m_shownTab == SettingsTab::shortcuts) m_shortcuts.recorder().stopRecording();
+        m_shownTab = tab;
+        tabShown(tab);
+        tabChanged.emit(tab);
+    });
+    // The list follows the monitor, whoever changed it.
+    m_monitorSubscription = monitor.changed.connect([this](MonitorProperty property) {
+        if (property == MonitorProperty::userIgnoredBundleIDs) m_privacy.refresh();
+    });
+}
+
+void PreferencesModel::viewAppeared() {
+    tabShown(m_shownTab);
+}
+
+void PreferencesModel::viewDisappeared() {
+    m_shortcuts.recorder().stopRecording();
+}
+
+void PreferencesModel::tabShown(SettingsTab tab) {
+    if (tab == SettingsTab::general) m_general.tabShown();
+    if (tab == SettingsTab::privacy) m_privacy.refresh();
+}
+
+}  // namespace kelvaro

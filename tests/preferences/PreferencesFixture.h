@@ -1,0 +1,142 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "capture/ClipboardMonitor.h"
+#include "platform/fake/FakePlatform.h"
+#include "preferences/PreferencesModel.h"
+#include "preferences/ShortcutHost.h"
+#include "settings/Settings.h"
+#include "store/ClipStore.h"
+#include "store/HistoryCodec.h"
+
+namespace kelvaro {
+
+// The shell's side of the shortcut settings: registers through the fake hotkeys, stores in the
+// settings, and names keys and shortcuts for the few keys the tests type.
+class TestShortcutHost final : public ShortcutHost {
+public:
+    static constexpr HotkeyId kId{0x4B4C5652, 1};
+
+    TestShortcutHost(FakeHotkeys& hotkeys, Settings& settings)
+        : m_hotkeys(hotkeys), m_settings(settings) {}
+
+    bool running = true;  // the application delegate exists
+
+    bool canRegisterHotkeys() const override { return running; }
+    bool registerHotkey(std::uint32_t keyCode, std::uint32_t carbonMask) override {
+        return m_hotkeys.registerHotkey(kId, keyCode, carbonMask);
+    }
+    void saveHotkey(std::uint32_t keyCode, std::uint32_t carbonMask,
+                    const std::string& label) override {
+        m_settings.setHotkey(keyCode, carbonMask, label);
+    }
+    std::string keyName(std::uint32_t keyCode) const override {
+        if (keyCode == 49) return "Space";
+        if (keyCode == 96) return "F5";
+        return {};
+    }
+    std::uint32_t carbonModifiers(ModifierFlags flags) const override {
+        std::uint32_t mask = 0;
+        if (flags & modifier::command) mask |= 256;
+        if (flags & modifier::shift) mask |= 512;
+        if (flags & modifier::option) mask |= 2048;
+        if (flags & modifier::control) mask |= 4096;
+        return mask;
+    }
+    std::string hotkeyDisplayString(std::uint32_t mask, std::string_view label) const override {
+        std::string text;
+        if (mask & 4096) text += "⌃";
+        if (mask & 2048) text += "⌥";
+        if (mask & 512) text += "⇧";
+        if (mask & 256) text += "⌘";
+        return text + std::string(label);
+    }
+
+    // The shortcut registered now, if any.
+    std::optional<FakeHotkeys::Combination> active() const { return m_hotkeys.registered(kId); }
+
+private:
+    FakeHotkeys& m_hotkeys;
+    Settings& m_settings;
+};
+
+// The preferences on the fake platform. The store, the monitor and the model are made on first
+// use, so a test can prepare the defaults, the history file and the login item first.
+class PreferencesFixture : public ::testing::Test {
+protected:
+    static constexpr const char* kHistoryPath =
+        "/home/user/.local/share/com.KEL.Kelvaro/clips.json";
+
+    ClipStore& store() {
+        if (!m_store) m_store = std::make_unique<ClipStore>(fake.scheduler, fake.files, settings);
+        return *m_store;
+    }
+    ClipboardMonitor& monitor() {
+        if (!m_monitor)
+            m_monitor = std::make_unique<ClipboardMonitor>(fake.scheduler, fake.pasteboard,
+                                                           fake.workspace, settings);
+        return *m_monitor;
+    }
+    PreferencesModel& model() {
+        if (!m_model) {
+            m_model = std::make_unique<PreferencesModel>(
+                platform, settings, store(), monitor(), selection, host, bundleInfo,
+                [this](std::string_view line) { output.emplace_back(line); });
+            m_model->viewAppeared();
+        }
+        return *m_model;
+    }
+
+    // A key window for the confirmation sheets.
+    void openWindow() {
+        fake.windows.createWindow({WindowRole::preferences, {520, 420}, "Kelvaro Settings"})
+            .makeKeyAndOrderFront();
+    }
+
+    // count clips with distinct texts, the first `pinned` of them pinned, one second apart.
+    void addClips(int count, int pinned = 0) {
+        for (int i = 0; i < count; ++i) {
+            ClipItem clip;
+            clip.text = "clip " + std::to_string(i);
+            clip.createdAt = fake.scheduler.now();
+            const Uuid id = clip.id;
+            store().addClip(std::move(clip));
+            if (i < pinned) store().togglePin(id);
+            fake.scheduler.advance(1);
+        }
+    }
+
+    // A history file holding `count` overflow clips of `megabytes` each, as an earlier run left it.
+    void seedLargeHistory(int count, std::int64_t megabytes) {
+        std::vector<ClipItem> clips;
+        for (int i = 0; i < count; ++i) {
+            ClipItem clip;
+            clip.text = "large " + std::to_string(i);
+            clip.createdAt = fake.scheduler.now();
+            clip.isOverflow = true;
+            clip.overflowByteCount = megabytes * 1'048'576;
+            clips.push_back(std::move(clip));
+        }
+        fake.files.putFile(kHistoryPath, encodeHistory(clips, JsonWriter::Layout::compact));
+    }
+
+    FakePlatform fake;
+    Platform platform = fake.platform();
+    Settings settings{fake.userDefaults};
+    SettingsTabSelection selection;
+    TestShortcutHost host{fake.hotkeys, settings};
+    ApplicationBundleInfo bundleInfo{"Kelvaro", "1.4", false};
+    std::vector<std::string> output;
+
+private:
+    std::unique_ptr<ClipStore> m_store;
+    std::unique_ptr<ClipboardMonitor> m_monitor;
+    std::unique_ptr<PreferencesModel> m_model;
+};
+
+}  // namespace kelvaro

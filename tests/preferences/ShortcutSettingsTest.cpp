@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include "PreferencesFixture.h"
+
+namespace kelvaro {
+namespace {
+
+constexpr ModifierFlags kCommand = modifier::command;
+constexpr ModifierFlags kShift = modifier::shift;
+
+class ShortcutSettingsTest : public PreferencesFixture {
+protected:
+    void SetUp() override {
+        // The application registered the stored shortcut at start.
+        ASSERT_TRUE(host.registerHotkey(49, 4096));
+    }
+    HotkeyRecorder& recorder() { return model().shortcuts().recorder(); }
+    bool type(KeyCode code, ModifierFlags flags, std::string characters = {}) {
+        return recorder().keyDown({code, flags, std::move(characters)});
+    }
+};
+
+TEST_F(ShortcutSettingsTest, ShowsTheStoredShortcutAndRecordsANewOne) {
+    EXPECT_EQ(recorder().buttonText(), "⌃Space");
+    EXPECT_FALSE(recorder().isResetEnabled());
+
+    EXPECT_EQ(recorder().buttonLook().fill, Color::named(ColorRole::secondary, 0.2));
+    EXPECT_EQ(recorder().buttonLook().outlineWidth, 0);
+
+    recorder().click();
+    EXPECT_TRUE(recorder().isRecording());
+    EXPECT_EQ(recorder().buttonText(), "Recording… (Esc to cancel)");
+    EXPECT_EQ(recorder().buttonLook().fill, accentGreen.withOpacity(0.25));
+    EXPECT_EQ(recorder().buttonLook().outline, accentGreen);
+    EXPECT_EQ(recorder().buttonLook().outlineWidth, 1.5);
+
+    EXPECT_TRUE(type(keycode::v, kCommand | kShift, "v"));
+    EXPECT_FALSE(recorder().isRecording());
+    EXPECT_EQ(recorder().buttonText(), "⇧⌘V");
+    EXPECT_EQ(host.active(), (FakeHotkeys::Combination{9, 768}));
+    EXPECT_EQ(fake.userDefaults.intValue(keys::hotkeyKeyCode), 9);
+    EXPECT_EQ(fake.userDefaults.intValue(keys::hotkeyModifiers), 768);
+    EXPECT_EQ(fake.userDefaults.stringValue(keys::hotkeyLabel), "V");
+    EXPECT_TRUE(recorder().isResetEnabled());
+    // Help's first row shows it at once.
+    EXPECT_EQ(model().help().shortcutRows().front().keycap, "⇧⌘V");
+}
+
+TEST_F(ShortcutSettingsTest, KeysWithoutModifierBeepAndRecordingGoesOn) {
+    recorder().click();
+    EXPECT_TRUE(type(keycode::v, 0, "v"));
+    EXPECT_TRUE(type(keycode::v, modifier::capsLock, "v"));  // Caps Lock is no modifier
+    EXPECT_EQ(fake.sounds.beeps(), 2);
+    EXPECT_TRUE(recorder().isRecording());
+    EXPECT_EQ(recorder().buttonText(), "Recording… (Esc to cancel)");
+    EXPECT_EQ(fake.hotkeys.registerCalls(), 1);  // only the one at start
+}
+
+TEST_F(ShortcutSettingsTest, EscapeStopsRecordingWithOrWithoutModifiers) {
+    for (ModifierFlags flags : {ModifierFlags{0}, kCommand}) {
+        recorder().click();
+        EXPECT_TRUE(type(keycode::escape, flags));
+        EXPECT_FALSE(recorder().isRecording());
+    }
+    EXPECT_EQ(recorder().buttonText(), "⌃Space");
+    EXPECT_EQ(fake.hotkeys.registerCalls(), 1);
+    EXPECT_EQ(fake.sounds.beeps(), 0);
+}
+
+TEST_F(ShortcutSettingsTest, LabelIsTheKeyNameElseTheCharactersElseTheKeyCode) {
+    struct Case {
+        KeyCode code;
+        ModifierFlags flags;
+        const char* characters;
+        const char* label;
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {96, kCommand, "", "F5", "⌘F5"},
+        {0, kShift, "a", "A", "⇧A"},                         // Shift as the only modifier
+        {27, modifier::option, "ß", "SS", "⌥SS"},            // upper case may be longer
+        {105, modifier::control, "", "Key 105", "⌃Key 105"}  // no name, no characters
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        recorder().click();
+        type(c.code, c.flags, c.characters);
+        EXPECT_EQ(settings.hotkeyLabel(), c.label);
+        EXPECT_EQ(recorder().buttonText(), c.shown);
+    }
+}
+
+TEST_F(ShortcutSettingsTest, RefusedCombinationBringsThePreviousShortcutBack) {
+    fake.hotkeys.takeByOtherApplication(9, 768);
+    recorder().click();
+    type(keycode::v, kCommand | kShift, "v");
+    ASSERT_EQ(fake.alerts.shown().size(), 1u);
+    const FakeAlerts::Shown& shown = fake.alerts.shown().back();
+    EXPECT_EQ(shown.sheetParent, nullptr);  // modal
+    EXPECT_EQ(shown.request.message, "Shortcut unavailable");
+    EXPECT_EQ(shown.request.informativeText,
+              "That key combination is already in use by macOS or another app. Please try a "
+              "different one.");
+    EXPECT_EQ(shown.request.style, AlertStyle::warning);
+    EXPECT_EQ(shown.request.buttons, (std::vector<std::string>{"OK"}));
+    EXPECT_FALSE(recorder().isRecording());
+    EXPECT_EQ(host.active(), (FakeHotkeys::Combination{49, 4096}));
+    EXPECT_EQ(recorder().buttonText(), "⌃Space");
+    EXPECT_FALSE(fake.userDefaults.hasObject(keys::hotkeyKeyCode));
+    EXPECT_TRUE(fake.hotkeys.press(49, 4096));
+}
+
+TEST_F(ShortcutSettingsTest, WithoutTheApplicationNothingIsTriedOrStored) {
+    host.running = false;
+    recorder().click();
+    type(keycode::v, kCommand, "v");
+    EXPECT_FALSE(recorder().isRecording());
+    EXPECT_EQ(fake.hotkeys.registerCalls(), 1);
+    EXPECT_FALSE(fake.userDefaults.hasObject(keys::hotkeyLabel));
+}
+
+TEST_F(ShortcutSettingsTest, ResetRestoresTheDefaultOrKeepsTheShortcutWhenRefused) {
+    settings.setHotkey(9, 768, "V");
+    ASSERT_TRUE(host.registerHotkey(9, 768));
+    ASSERT_TRUE(recorder().isResetEnabled());
+
+    fake.hotkeys.takeByOtherApplication(49, 4096);
+    recorder().reset();
+    EXPECT_EQ(host.active(), (FakeHotkeys::Combination{9, 768}));
+    EXPECT_EQ(settings.hotkeyLabel(), "V");
+    EXPECT_TRUE(fake.alerts.shown().empty());
+
+    fake.hotkeys.release(49, 4096);
+    recorder().reset();
+    EXPECT_EQ(host.active(), (FakeHotkeys::Combination{49, 4096}));
+    EXPECT_EQ(settings.hotkeyKeyCode(), 49);
+    EXPECT_EQ(settings.hotkeyModifiers(), 4096);
+    EXPECT_EQ(settings.hotkeyLabel(), "Space");
+    EXPECT_FALSE(recorder().isResetEnabled());
+}
+
+TEST_F(ShortcutSettingsTest, ResetIsDisabledOnlyForControlSpace) {
+    // Another label for the default combination still counts as the default.
+    settings.setHotkey(49, 4096, "Leertaste");
+    EXPECT_FALSE(recorder().isResetEnabled());
+    settings.setHotkey(49, 256, "Space");
+    EXPECT_TRUE(recorder().isResetEnabled());
+}
+
+TEST_F(ShortcutSettingsTest, LeavingTheTabOrClosingStopsRecording) {
+    selection.setSelection(SettingsTab::shortcuts);
+    recorder().click();
+    selection.setSelection(SettingsTab::help);
+    EXPECT_FALSE(recorder().isRecording());
+    // Keys are no longer taken.
+    EXPECT_FALSE(type(keycode::v, kCommand, "v"));
+
+    selection.setSelection(SettingsTab::shortcuts);
+    recorder().click();
+    model().viewDisappeared();
+    EXPECT_FALSE(recorder().isRecording());
+
+    // A second click stops it too.
+    recorder().click();
+    recorder().click();
+    EXPECT_FALSE(recorder().isRecording());
+}
+
+TEST_F(ShortcutSettingsTest, SwitchesWriteTheirKeys) {
+    ShortcutSettings& tab = model().shortcuts();
+    EXPECT_TRUE(tab.directPaste());
+    EXPECT_TRUE(tab.tabCycling());
+    int changes = 0;
+    Subscription s = tab.changed.connect([&] { ++changes; });
+    tab.setDirectPaste(false);
+    tab.setTabCycling(false);
+    EXPECT_EQ(fake.userDefaults.boolValue(keys::enableDirectPaste), false);
+    EXPECT_EQ(fake.userDefaults.boolValue(keys::enableTabCycling), false);
+    EXPECT_FALSE(tab.directPaste());
+    EXPECT_EQ(changes, 2);
+}
+
+}  // namespace
+}  // namespace kelvaro
