@@ -54,6 +54,8 @@ std::vector<RowMenuItem> clipRowMenu(const ClipItem& clip, bool revealAvailable)
 ClipRowState clipRowState(const ClipItem& clip, long position, bool selected, bool hovered,
                           TimePoint now, const RowRenameState& rename) {
     ClipRowState row;
+    row.isSelected = selected;
+    row.isHovered = hovered;
     row.typeDot = clipTypeColor(clip.type);
     row.title = clipRowTitle(clip);
     if (clip.sourceApp) row.detailParts.push_back(*clip.sourceApp);

@@ -28,6 +28,8 @@ struct RowBadge {
 // rename field) over the detail line, a flexible space, then the badges left to right: the drive
 // symbol of an overflow clip, the pin of a pinned clip, the ⌘-label of the first ten rows.
 struct ClipRowState {
+    bool isSelected = false;
+    bool isHovered = false;
     Color typeDot;      // a filled circle of panel_metrics::rowTypeDotSize
     std::string title;  // one line, cut at the end with an ellipsis
     Font titleFont{FontStyle::system, 13, FontWeight::regular};

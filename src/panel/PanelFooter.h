@@ -22,7 +22,8 @@ struct FooterMenuItem {
 // The footer row: the size text with its tooltip, a flexible space, and the menu button (shown
 // borderless, without the menu indicator arrow, at its natural size).
 struct PanelFooterState {
-    std::string text;  // in the caption font
+    std::string text;
+    Font font{FontStyle::caption};
     Color textColor;
     std::string tooltip;
     Color background;  // reaching to the panel's edges

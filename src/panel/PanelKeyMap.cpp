@@ -114,6 +114,8 @@ constexpr bool consumed = true, passed = false;
 // Tried from top to bottom.
 constexpr Rule kRules[] = {
     {keyCode<keycode::returnKey>, M::any, renameFocused, K::none, passed},
+    // A rename field with the focus gets the keys that edit a name: spaces, cursor keys, Escape.
+    {anyKey, M::withoutCommand, renameFocused, K::none, passed},
     {keyCode<keycode::returnKey>, M::any, hasSelected, K::pasteSelected, consumed},
     {keyCode<keycode::returnKey>, M::any, always, K::none, consumed},
     {keyCode<keycode::tab>, M::any, tabCyclingOff, K::none, passed},

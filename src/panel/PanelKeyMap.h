@@ -43,7 +43,9 @@ struct PanelKeyDecision {
 // The panel's key map, over the key code, the Command and Shift flags and the first character the
 // key types: the first rule whose key, modifiers and condition match decides. Only the
 // Command and Shift flags are ever looked at, and only where a rule names them: Shift+Return
-// pastes, Option+Down moves the selection. ⌘1 … ⌘9 name positions 0 … 8 and ⌘0 position 9.
+// pastes, Option+Down moves the selection. While a row's rename field has the keyboard focus,
+// Return and every key without Command go to the field. ⌘1 … ⌘9 name positions 0 … 8 and ⌘0
+// position 9.
 PanelKeyDecision decidePanelKey(const KeyEvent& event, const PanelKeyContext& context);
 
 }  // namespace kelvaro

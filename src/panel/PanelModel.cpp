@@ -243,10 +243,12 @@ void PanelModel::footerMenuChosen(FooterMenuAction action) {
 // ---- Rows -------------------------------------------------------------------------------------
 
 void PanelModel::rowClicked(std::size_t row) {
+    if (row >= rowCount()) return;
     m_actions.chooseClip(clipAt(row));
 }
 
 void PanelModel::rowMenuChosen(std::size_t row, RowMenuAction action) {
+    if (row >= rowCount()) return;
     const ClipItem& clip = clipAt(row);
     switch (action) {
         case RowMenuAction::copy:
@@ -274,6 +276,7 @@ void PanelModel::rowMenuChosen(std::size_t row, RowMenuAction action) {
 }
 
 void PanelModel::rowHoverChanged(std::size_t row, bool hovering, std::optional<double> rowMidY) {
+    if (row >= rowCount()) return;
     const ClipItem& clip = clipAt(row);
     if (hovering) {
         m_hoveredClip = clip.id;
@@ -294,6 +297,7 @@ void PanelModel::startRename(const ClipItem& clip) {
 }
 
 void PanelModel::renameTextEdited(std::size_t row, std::string text) {
+    if (row >= rowCount()) return;
     const auto it = m_renames.find(clipAt(row).id);
     if (it == m_renames.end()) return;
     it->second.text = std::move(text);
@@ -301,6 +305,7 @@ void PanelModel::renameTextEdited(std::size_t row, std::string text) {
 }
 
 void PanelModel::renameFocusChanged(std::size_t row, bool focused) {
+    if (row >= rowCount()) return;
     const Uuid id = clipAt(row).id;
     if (focused && m_renames.contains(id)) {
         m_renameFocus = id;
@@ -310,6 +315,7 @@ void PanelModel::renameFocusChanged(std::size_t row, bool focused) {
 }
 
 void PanelModel::renameCommitted(std::size_t row) {
+    if (row >= rowCount()) return;
     const ClipItem clip = clipAt(row);
     const auto it = m_renames.find(clip.id);
     if (it == m_renames.end()) return;

@@ -87,6 +87,7 @@ public:
     ClipActions& actions() { return m_actions; }
 
     // ---- What the user did -----------------------------------------------------------------
+    // Calls naming a row that is not listed (any more) do nothing.
     void viewAppeared();
     void viewDisappeared();
     bool isKeyMonitorInstalled() const { return m_keyMonitorInstalled; }

@@ -119,7 +119,8 @@ public:
     void previewSound(GeneralControl soundRow);
 
     // Number fields. Text that is not a whole number within the field's range is refused and
-    // leaves the draft as it was; the result tells whether the text was taken.
+    // leaves the draft as it was; the result tells whether the text was taken. (A field shows
+    // its draft again whenever `changed` fires, so refused text does not outlive a commit.)
     bool editDraft(GeneralControl field, std::string_view text);
     std::int64_t draft(GeneralControl field) const;
     bool isFocused(GeneralControl field) const;

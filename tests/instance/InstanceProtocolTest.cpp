@@ -104,6 +104,11 @@ struct HostileCase {
     std::string data;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class HostileRequestTest : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileRequestTest, IsRefusedWithAReason) {

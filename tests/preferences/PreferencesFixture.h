@@ -11,58 +11,46 @@
 #include "preferences/PreferencesModel.h"
 #include "preferences/ShortcutHost.h"
 #include "settings/Settings.h"
+#include "shell/HotkeyManager.h"
+#include "shell/HotkeyText.h"
 #include "store/ClipStore.h"
 #include "store/HistoryCodec.h"
 
 namespace kelvaro {
 
-// The shell's side of the shortcut settings: registers through the fake hotkeys, stores in the
-// settings, and names keys and shortcuts for the few keys the tests type.
+// The shell's side of the shortcut settings, as the application delegate provides it: the real
+// hotkey manager on the fake hotkeys, and the real key names and display strings.
 class TestShortcutHost final : public ShortcutHost {
 public:
-    static constexpr HotkeyId kId{0x4B4C5652, 1};
-
-    TestShortcutHost(FakeHotkeys& hotkeys, Settings& settings)
-        : m_hotkeys(hotkeys), m_settings(settings) {}
+    TestShortcutHost(FakeScheduler& scheduler, FakeHotkeys& hotkeys, Settings& settings)
+        : m_hotkeys(hotkeys), m_manager(scheduler, hotkeys, settings) {}
 
     bool running = true;  // the application delegate exists
 
     bool canRegisterHotkeys() const override { return running; }
     bool registerHotkey(std::uint32_t keyCode, std::uint32_t carbonMask) override {
-        return m_hotkeys.registerHotkey(kId, keyCode, carbonMask);
+        return m_manager.registerHotkey(keyCode, carbonMask);
     }
     void saveHotkey(std::uint32_t keyCode, std::uint32_t carbonMask,
                     const std::string& label) override {
-        m_settings.setHotkey(keyCode, carbonMask, label);
+        m_manager.saveHotkey(keyCode, carbonMask, label);
     }
-    std::string keyName(std::uint32_t keyCode) const override {
-        if (keyCode == 49) return "Space";
-        if (keyCode == 96) return "F5";
-        return {};
-    }
+    std::string keyName(std::uint32_t keyCode) const override { return kelvaro::keyName(keyCode); }
     std::uint32_t carbonModifiers(ModifierFlags flags) const override {
-        std::uint32_t mask = 0;
-        if (flags & modifier::command) mask |= 256;
-        if (flags & modifier::shift) mask |= 512;
-        if (flags & modifier::option) mask |= 2048;
-        if (flags & modifier::control) mask |= 4096;
-        return mask;
+        return kelvaro::carbonModifiers(flags);
     }
     std::string hotkeyDisplayString(std::uint32_t mask, std::string_view label) const override {
-        std::string text;
-        if (mask & 4096) text += "⌃";
-        if (mask & 2048) text += "⌥";
-        if (mask & 512) text += "⇧";
-        if (mask & 256) text += "⌘";
-        return text + std::string(label);
+        return kelvaro::hotkeyDisplayString(mask, label);
     }
 
     // The shortcut registered now, if any.
-    std::optional<FakeHotkeys::Combination> active() const { return m_hotkeys.registered(kId); }
+    std::optional<FakeHotkeys::Combination> active() const {
+        return m_hotkeys.registered(HotkeyManager::kHotkeyId);
+    }
 
 private:
     FakeHotkeys& m_hotkeys;
-    Settings& m_settings;
+    HotkeyManager m_manager;
 };
 
 // The preferences on the fake platform. The store, the monitor and the model are made on first
@@ -129,7 +117,7 @@ protected:
     Platform platform = fake.platform();
     Settings settings{fake.userDefaults};
     SettingsTabSelection selection;
-    TestShortcutHost host{fake.hotkeys, settings};
+    TestShortcutHost host{fake.scheduler, fake.hotkeys, settings};
     ApplicationBundleInfo bundleInfo{"Kelvaro", "1.4", false};
     std::vector<std::string> output;
 

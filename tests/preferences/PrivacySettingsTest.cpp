@@ -50,6 +50,15 @@ TEST_F(PrivacySettingsTest, ListIsSortedByDisplayNameIgnoringCase) {
     EXPECT_FALSE(rows[3].hasDividerBelow);
 }
 
+TEST_F(PrivacySettingsTest, ShowingTheTabResolvesTheNamesAgain) {
+    settings.setIgnoredBundleIDs({"org.b.B", "org.a.A"});
+    fake.workspace.install("org.b.B", {"Bravo", ""});
+    EXPECT_EQ(names(), (std::vector<std::string>{"Bravo", "Unknown app"}));
+    fake.workspace.install("org.a.A", {"Alpha", ""});  // installed meanwhile
+    selection.setSelection(SettingsTab::privacy);
+    EXPECT_EQ(privacy().ignoredApps(), (std::vector<std::string>{"org.a.A", "org.b.B"}));
+}
+
 TEST_F(PrivacySettingsTest, AddingADesktopEntryIgnoresItsAppAndSelectsIt) {
     fake.workspace.install("org.gnome.gedit", {"Text Editor", "gedit"});
     chooseEntry("/usr/share/applications/org.gnome.gedit.desktop");

@@ -1,0 +1,159 @@
+#include "shell/AppDelegate.h"
+
+namespace kelvaro {
+
+namespace {
+
+AppDelegate* g_shared = nullptr;
+
+AppearanceMode appearanceOf(Theme theme) {
+    switch (theme) {
+        case Theme::light:
+            return AppearanceMode::light;
+        case Theme::dark:
+            return AppearanceMode::dark;
+        case Theme::automatic:
+            return AppearanceMode::followSystem;
+    }
+    return AppearanceMode::followSystem;
+}
+
+}  // namespace
+
+AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output)
+    : m_platform(platform),
+      m_config(std::move(config)),
+      m_settings(platform.userDefaults),
+      m_store(platform.scheduler, platform.files, m_settings),
+      m_monitor(platform.scheduler, platform.pasteboard, platform.workspace, m_settings),
+      m_hotkeys(platform.scheduler, platform.hotkeys, m_settings),
+      m_paste(platform.scheduler, platform.pasteboard, platform.keyEvents, platform.files),
+      m_statusItem(platform.statusItem, m_settings, m_store, m_monitor),
+      m_panelWindows(platform, m_settings, m_store, m_monitor,
+                     [this] {
+                         m_panelModel = std::make_unique<PanelModel>(
+                             m_platform.scheduler, m_store, m_monitor, m_platform.pasteboard,
+                             m_platform.workspace, m_settings, *this);
+                     }),
+      m_preferencesWindow(platform.scheduler, platform.windows, platform.screens,
+                          platform.application,
+                          [this](SettingsTabSelection& selection) {
+                              m_preferencesModel = std::make_unique<PreferencesModel>(
+                                  m_platform, m_settings, m_store, m_monitor, selection, *this,
+                                  m_config.bundleInfo(), m_output);
+                          }),
+      m_updateChecker(platform.http, platform.alerts, platform.application, platform.workspace,
+                      m_config.versionURL, m_config.runningVersion),
+      m_output(std::move(output)) {}
+
+AppDelegate::~AppDelegate() {
+    // The pointer is never cleared while the delegate runs; a delegate that goes away (in tests,
+    // one per case) must not leave it dangling.
+    if (g_shared == this) g_shared = nullptr;
+}
+
+AppDelegate* AppDelegate::shared() {
+    return g_shared;
+}
+
+void AppDelegate::applicationDidFinishLaunching() {
+    g_shared = this;
+    (void)m_platform.application.becomeAccessory();
+    // The answer is not used: the call only makes the system ask for the permission.
+    (void)m_platform.application.requestAccessibilityTrust(true);
+
+    m_statusItem.setupStatusItem({
+        [this] { togglePanel(); },
+        [this] { togglePrivateMode(); },
+        [this] { openPreferences(); },
+        [this] { checkForUpdatesMenu(); },
+        [this] { openMoreApps(); },
+        [this] { terminate(); },
+    });
+    updateStatusIcon();
+    // Private mode switched from anywhere (the menu, the panel's lock button) shows at once.
+    m_cancellables.push_back(m_monitor.changed.connect([this](MonitorProperty property) {
+        if (property == MonitorProperty::isPrivateModeEnabled) updateStatusIcon();
+    }));
+
+    // In place before polling starts, so that no copy is lost. The sound follows every
+    // delivered clip, whatever the store made of it.
+    m_monitor.setOnNewClip([this](ClipItem clip) {
+        (void)m_store.addClip(std::move(clip));
+        playCopySoundIfEnabled();
+    });
+    m_monitor.startMonitoring();
+
+    m_hotkeys.setOnHotkey([this] { togglePanel(); });
+    const StoredHotkey stored = m_hotkeys.loadHotkey();
+    // A refused shortcut leaves the application without one; the status item still opens the
+    // panel, and the user can record another.
+    (void)m_hotkeys.registerHotkey(stored.keyCode, stored.modifiers);
+
+    const auto later = [this](std::function<void()> step) {
+        m_platform.scheduler.post([step = std::move(step), alive = m_lifetime.watch()] {
+            if (!alive.expired()) step();
+        });
+    };
+    m_cancellables.push_back(m_store.changed.connect([this, later](StoreProperty property) {
+        if (property == StoreProperty::clips) later([this] { updateStatusTitle(); });
+    }));
+    m_cancellables.push_back(
+        m_platform.userDefaults.changed.connect([this, later](const std::string&) {
+            later([this] {
+                updateStatusTitle();
+                applyTheme();
+            });
+        }));
+    updateStatusTitle();
+    applyTheme();
+    installPasteEventTap();
+
+    // Built after launching returns, so that the status item shows without waiting for it.
+    later([this] { ensurePanel(); });
+    m_launched = true;
+}
+
+void AppDelegate::applicationWillTerminate() {
+    m_monitor.stopMonitoring();
+    m_hotkeys.unregisterHotkey();
+}
+
+void AppDelegate::applyTheme() {
+    m_platform.appearance.setAppearance(appearanceOf(m_settings.theme()));
+}
+
+void AppDelegate::playCopySoundIfEnabled() {
+    if (m_settings.playSoundOnCopy()) playSystemSound(m_settings.copySoundName());
+}
+
+void AppDelegate::playSelectSoundIfEnabled() {
+    if (m_settings.playSoundOnSelect()) playSystemSound(m_settings.selectSoundName());
+}
+
+void AppDelegate::playPasteSoundIfEnabled() {
+    if (m_settings.playSoundOnPaste()) playSystemSound(m_settings.pasteSoundName());
+}
+
+void AppDelegate::playSystemSound(std::string_view name) {
+    (void)m_platform.sounds.play(name);
+}
+
+void AppDelegate::togglePrivateMode() {
+    m_monitor.setPrivateModeEnabled(!m_monitor.isPrivateModeEnabled());
+    updateStatusIcon();
+}
+
+void AppDelegate::openMoreApps() {
+    (void)m_platform.workspace.openURL(m_config.moreAppsURL);
+}
+
+void AppDelegate::installPasteEventTap() {
+    m_paste.installPasteEventTap([this] { playPasteSoundIfEnabled(); });
+}
+
+void AppDelegate::terminate() {
+    m_platform.application.terminate();
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,165 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "capture/ClipboardMonitor.h"
+#include "panel/PanelHost.h"
+#include "panel/PanelModel.h"
+#include "platform/Platform.h"
+#include "platform/Signal.h"
+#include "preferences/PreferencesModel.h"
+#include "preferences/ShortcutHost.h"
+#include "settings/Settings.h"
+#include "shell/HotkeyManager.h"
+#include "shell/PanelWindowController.h"
+#include "shell/PasteService.h"
+#include "shell/PreferencesWindowController.h"
+#include "shell/ShellConfig.h"
+#include "shell/StatusItemController.h"
+#include "shell/UpdateChecker.h"
+#include "store/ClipStore.h"
+
+namespace kelvaro {
+
+// The running application: owns everything that lives for the whole run and wires it together.
+// Creating it creates the store (which loads the history) and the clipboard monitor (which reads
+// its settings) and nothing else; applicationDidFinishLaunching connects the rest. Everything
+// runs on the main thread.
+//
+// It is the host of the panel's and the preferences' models, and owns them:
+// - panelModel() exists from the moment the panel is built (one main-queue turn after launch),
+//   before its window is created, so that the backend binds the panel window to it;
+// - preferencesModel() exists from the first opening of the preferences, likewise before its
+//   window; its tab selection is preferencesWindow().tabSelection();
+// - the preview window shows panelWindows().previewClip(), rebuilt on previewChanged;
+//   panelWindows().panelVisibilityChanged tells when the panel was shown or hidden.
+// The panel observes the store's selectedClipID and panelOpenCount, both set one turn after
+// each opening.
+class AppDelegate final : public PanelHost, public ShortcutHost {
+public:
+    // output receives the few lines meant for standard output (a login item that failed).
+    AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output = {});
+    ~AppDelegate() override;
+    AppDelegate(const AppDelegate&) = delete;
+    AppDelegate& operator=(const AppDelegate&) = delete;
+
+    // The running delegate: set as the first step of launching, empty before. Code that uses it
+    // treats an empty pointer as nothing to do.
+    static AppDelegate* shared();
+
+    // The launch steps, in order: shared set; accessory; accessibility prompt; status item with
+    // the private-mode symbol; new clips go to the store, then the copy sound; polling starts;
+    // the shortcut toggles the panel and is registered (a refusal is ignored: the status item
+    // still opens the panel); the status title follows the history, the title and the appearance
+    // follow every settings change; title and appearance set once; the paste-sound watch; and one
+    // main-queue turn later the panel is built, so that the status item shows without waiting.
+    void applicationDidFinishLaunching();
+    // Stops polling and releases the shortcut. Nothing is saved: every change already was.
+    void applicationWillTerminate();
+
+    // The application's appearance from the theme setting, read at each call.
+    void applyTheme();
+    // Each reads its two settings at each call; a disabled sound plays nothing.
+    void playCopySoundIfEnabled();
+    void playSelectSoundIfEnabled() override;
+    void playPasteSoundIfEnabled();
+    // One sound at a time: starting one releases the one before. Unknown names play nothing.
+    void playSystemSound(std::string_view name);
+
+    // Status item and its menu.
+    void updateStatusTitle() { m_statusItem.updateStatusTitle(); }
+    void updateStatusIcon() { m_statusItem.updateStatusIcon(); }
+    void togglePrivateMode();
+    void checkForUpdatesMenu() { checkForUpdates(); }
+    // The maker's page of its other applications, in the browser.
+    void openMoreApps() override;
+    void openPreferences() override { m_preferencesWindow.openPreferences(); }
+    void selectSettingsTab(std::string_view identifier) {
+        m_preferencesWindow.selectSettingsTab(identifier);
+    }
+
+    // Panel and preview.
+    void ensurePanel() { m_panelWindows.ensurePanel(); }
+    void openPanel() { m_panelWindows.openPanel(); }
+    void closePanel() override { m_panelWindows.closePanel(); }
+    void togglePanel() { m_panelWindows.togglePanel(); }
+    void showPreview(const ClipItem& clip, std::optional<double> rowMidY) override {
+        m_panelWindows.showPreview(clip, rowMidY);
+    }
+    void hidePreview() override { m_panelWindows.hidePreview(); }
+    bool isPreviewVisible() const override { return m_panelWindows.isPreviewVisible(); }
+
+    // Pasting.
+    std::optional<RunningApp> takePreviousApp() override {
+        return m_panelWindows.takePreviousApp();
+    }
+    const std::optional<RunningApp>& previousApp() const { return m_panelWindows.previousApp(); }
+    void pasteText(const std::string& text) override { m_paste.pasteText(text); }
+    void sendPasteKeystroke() { m_paste.sendPasteKeystroke(); }
+    void installPasteEventTap();
+
+    void checkForUpdates() override { m_updateChecker.checkForUpdates(); }
+    // Ends the application; the termination steps run before the process exits.
+    void terminate() override;
+
+    // The shortcut recorder's view of the hotkey manager.
+    bool canRegisterHotkeys() const override { return shared() != nullptr; }
+    bool registerHotkey(std::uint32_t keyCode, std::uint32_t carbonMask) override {
+        return m_hotkeys.registerHotkey(keyCode, carbonMask);
+    }
+    void saveHotkey(std::uint32_t keyCode, std::uint32_t carbonMask,
+                    const std::string& label) override {
+        m_hotkeys.saveHotkey(keyCode, carbonMask, label);
+    }
+    std::string keyName(std::uint32_t keyCode) const override { return kelvaro::keyName(keyCode); }
+    std::uint32_t carbonModifiers(ModifierFlags flags) const override {
+        return kelvaro::carbonModifiers(flags);
+    }
+    std::string hotkeyDisplayString(std::uint32_t carbonMask,
+                                    std::string_view label) const override {
+        return kelvaro::hotkeyDisplayString(carbonMask, label);
+    }
+
+    ClipStore& clipStore() { return m_store; }
+    ClipboardMonitor& clipboardMonitor() { return m_monitor; }
+    HotkeyManager& hotkeyManager() { return m_hotkeys; }
+    Settings& settings() { return m_settings; }
+    const Platform& platform() const { return m_platform; }
+    const ShellConfig& config() const { return m_config; }
+    PanelWindowController& panelWindows() { return m_panelWindows; }
+    PreferencesWindowController& preferencesWindow() { return m_preferencesWindow; }
+    StatusItemController& statusItem() { return m_statusItem; }
+    UpdateChecker& updateChecker() { return m_updateChecker; }
+    PasteService& paste() { return m_paste; }
+    // Null until built (see above).
+    PanelModel* panelModel() { return m_panelModel.get(); }
+    PreferencesModel* preferencesModel() { return m_preferencesModel.get(); }
+    bool isLaunched() const { return m_launched; }
+
+private:
+    Platform m_platform;
+    ShellConfig m_config;
+    Settings m_settings;
+    ClipStore m_store;
+    ClipboardMonitor m_monitor;
+    HotkeyManager m_hotkeys;
+    PasteService m_paste;
+    StatusItemController m_statusItem;
+    PanelWindowController m_panelWindows;
+    PreferencesWindowController m_preferencesWindow;
+    UpdateChecker m_updateChecker;
+    PreferencesModel::OutputLine m_output;
+    std::unique_ptr<PanelModel> m_panelModel;
+    std::unique_ptr<PreferencesModel> m_preferencesModel;
+
+    // The subscriptions of launching; they live as long as the delegate.
+    std::vector<Subscription> m_cancellables;
+    bool m_launched = false;
+    LifetimeToken m_lifetime;
+};
+
+}  // namespace kelvaro

@@ -1,0 +1,38 @@
+#include "shell/PasteService.h"
+
+namespace kelvaro {
+
+PasteService::PasteService(Scheduler& scheduler, Pasteboard& pasteboard, KeyEvents& keyEvents,
+                           Files& files)
+    : m_scheduler(scheduler), m_pasteboard(pasteboard), m_keyEvents(keyEvents), m_files(files) {}
+
+void PasteService::pasteText(const std::string& text) {
+    // The write happens before returning: the caller reads the change count right after it.
+    m_pasteboard.setPlainText(text);
+    m_scheduler.postAfter(kKeystrokeDelay, [this, alive = m_lifetime.watch()] {
+        if (!alive.expired()) sendPasteKeystroke();
+    });
+}
+
+void PasteService::sendPasteKeystroke() {
+    const KeyEvent paste{keycode::v, modifier::command, "v"};
+    (void)m_keyEvents.postKeyEvent(paste, KeyDirection::down);
+    (void)m_keyEvents.postKeyEvent(paste, KeyDirection::up);
+}
+
+void PasteService::installPasteEventTap(std::function<void()> onPaste) {
+    m_pasteEventTap =
+        m_keyEvents.observeKeyDowns([onPaste = std::move(onPaste)](const KeyEvent& e) {
+            if (isPasteKeystroke(e)) onPaste();
+        });
+    if (!m_pasteEventTap) {
+        m_files.log("Kelvaro: failed to create CGEventTap — is Accessibility granted?");
+    }
+}
+
+bool PasteService::isPasteKeystroke(const KeyEvent& event) {
+    const ModifierFlags chord = event.modifiers & (modifier::command | modifier::control);
+    return event.keyCode == keycode::v && chord == modifier::command;
+}
+
+}  // namespace kelvaro

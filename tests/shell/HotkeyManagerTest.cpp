@@ -1,0 +1,142 @@
+// The global shortcut: registration, presses, the stored form and the texts shown for it.
+#include <gtest/gtest.h>
+
+#include "platform/fake/FakeHotkeys.h"
+#include "platform/fake/FakeScheduler.h"
+#include "platform/fake/FakeUserDefaults.h"
+#include "shell/HotkeyManager.h"
+
+namespace kelvaro {
+namespace {
+
+TEST(HotkeyTextTest, ModifierFlagsBecomeCarbonMasksAndSymbols) {
+    struct Case {
+        ModifierFlags flags;
+        std::uint32_t mask;
+        const char* symbols;
+    };
+    const Case cases[] = {
+        {0, 0, ""},
+        {modifier::capsLock | modifier::function | modifier::numericPad | modifier::help, 0, ""},
+        {modifier::control, 4096, "⌃"},
+        {modifier::command | modifier::shift, 768, "⇧⌘"},
+        {modifier::command | modifier::control, 4352, "⌃⌘"},
+        {modifier::command | modifier::option | modifier::control, 6400, "⌃⌥⌘"},
+        {modifier::command | modifier::option | modifier::control | modifier::shift |
+             modifier::capsLock,
+         6912, "⌃⌥⇧⌘"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(carbonModifiers(c.flags), c.mask) << c.symbols;
+        EXPECT_EQ(modifierSymbols(c.mask), c.symbols) << c.mask;
+    }
+    EXPECT_EQ(modifierSymbols(1 | 8 | 1024), "");  // bits of no modifier add nothing
+}
+
+TEST(HotkeyTextTest, OnlySpecialKeysHaveNames) {
+    const std::pair<std::uint32_t, const char*> cases[] = {
+        {36, "↩"},    {76, "↩"},     {48, "⇥"},         {49, "Space"}, {51, "⌫"},     {117, "⌦"},
+        {53, "⎋"},    {115, "Home"}, {119, "End"},      {116, "PgUp"}, {121, "PgDn"}, {123, "←"},
+        {124, "→"},   {125, "↓"},    {126, "↑"},        {122, "F1"},   {120, "F2"},   {99, "F3"},
+        {118, "F4"},  {96, "F5"},    {97, "F6"},        {98, "F7"},    {100, "F8"},   {101, "F9"},
+        {109, "F10"}, {103, "F11"},  {111, "F12"},      {0, ""},       {9, ""},       {18, ""},
+        {127, ""},    {105, ""},     {4294967295u, ""},
+    };
+    for (const auto& [code, name] : cases) EXPECT_EQ(keyName(code), name) << code;
+    EXPECT_EQ(hotkeyDisplayString(4096, "Space"), "⌃Space");
+    EXPECT_EQ(hotkeyDisplayString(768, "V"), "⇧⌘V");
+}
+
+TEST(HotkeyTextTest, TheShortcutIsIdentifiedAsKLVROne) {
+    EXPECT_EQ(fourCharCode("KLVR"), 0x4B4C5652u);
+    EXPECT_EQ(HotkeyManager::kHotkeyId, (HotkeyId{0x4B4C5652u, 1}));
+}
+
+class HotkeyManagerTest : public ::testing::Test {
+protected:
+    FakeScheduler scheduler;
+    FakeHotkeys hotkeys;
+    FakeUserDefaults defaults;
+    Settings settings{defaults};
+    HotkeyManager manager{scheduler, hotkeys, settings};
+    int presses = 0;
+
+    void SetUp() override {
+        manager.setOnHotkey([this] { ++presses; });
+    }
+};
+
+TEST_F(HotkeyManagerTest, APressRunsTheCallbackInALaterTaskOnce) {
+    EXPECT_TRUE(manager.registerHotkey(49, 4096));
+    EXPECT_TRUE(manager.registerHotkey(49, 4096));  // the same shortcut again is fine
+    EXPECT_EQ(hotkeys.registered(HotkeyManager::kHotkeyId), (FakeHotkeys::Combination{49, 4096}));
+
+    ASSERT_TRUE(hotkeys.press(49, 4096));
+    EXPECT_EQ(presses, 0);  // never inside the backend's dispatch
+    scheduler.runPending();
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(HotkeyManagerTest, ARefusedShortcutLeavesNoneActive) {
+    ASSERT_TRUE(manager.registerHotkey(49, 4096));
+    hotkeys.takeByOtherApplication(9, 768);
+    EXPECT_FALSE(manager.registerHotkey(9, 768));
+    EXPECT_FALSE(manager.isRegistered());
+    EXPECT_TRUE(manager.isListening());  // the handler stays until the next unregister
+    EXPECT_EQ(hotkeys.registeredCount(), 0u);
+    EXPECT_FALSE(hotkeys.press(49, 4096));  // the old shortcut is gone too
+
+    // The caller that wants the old shortcut back registers it again.
+    EXPECT_TRUE(manager.registerHotkey(49, 4096));
+    hotkeys.press(49, 4096);
+    scheduler.runPending();
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(HotkeyManagerTest, UnregisteringAndDestructionReleaseTheShortcut) {
+    manager.registerHotkey(49, 4096);
+    manager.unregisterHotkey();
+    EXPECT_FALSE(manager.isRegistered());
+    EXPECT_FALSE(manager.isListening());
+    EXPECT_EQ(hotkeys.registeredCount(), 0u);
+
+    {
+        HotkeyManager other(scheduler, hotkeys, settings);
+        bool ran = false;
+        other.setOnHotkey([&] { ran = true; });
+        other.registerHotkey(9, 256);
+        hotkeys.press(9, 256);  // queued, then the manager goes away
+    }
+    EXPECT_EQ(hotkeys.registeredCount(), 0u);
+    scheduler.runPending();  // the queued press finds no manager and does nothing
+}
+
+TEST_F(HotkeyManagerTest, APressWithoutCallbackDoesNothing) {
+    HotkeyManager bare(scheduler, hotkeys, settings);
+    bare.registerHotkey(3, 256);
+    hotkeys.press(3, 256);
+    scheduler.runPending();
+    EXPECT_EQ(presses, 0);
+}
+
+TEST_F(HotkeyManagerTest, LoadingFallsBackPerKeyAndSavingRegistersNothing) {
+    EXPECT_EQ(manager.loadHotkey(), (StoredHotkey{49, 4096, "Space"}));
+
+    defaults.set(keys::hotkeyKeyCode, std::string("9"));
+    defaults.set(keys::hotkeyModifiers, std::int64_t{768});
+    defaults.set(keys::hotkeyLabel, std::string());
+    EXPECT_EQ(manager.loadHotkey(), (StoredHotkey{49, 768, "Space"}));
+
+    defaults.set(keys::hotkeyKeyCode, std::int64_t{5'000'000'000});  // beyond 32 bits
+    EXPECT_EQ(manager.loadHotkey().keyCode, 49u);
+
+    manager.saveHotkey(96, 6400, "F5");
+    EXPECT_EQ(manager.loadHotkey(), (StoredHotkey{96, 6400, "F5"}));
+    EXPECT_EQ(defaults.intValue(keys::hotkeyKeyCode), 96);
+    EXPECT_EQ(defaults.intValue(keys::hotkeyModifiers), 6400);
+    EXPECT_EQ(defaults.stringValue(keys::hotkeyLabel), "F5");
+    EXPECT_EQ(hotkeys.registerCalls(), 0);
+}
+
+}  // namespace
+}  // namespace kelvaro
