@@ -112,9 +112,9 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
         [&]() -> QWidget* { return nullptr; },
     });
 
-    Platform platform{scheduler, pasteboard, workspace, userDefaults, files,      hotkeys,
-                      keyEvents, sounds,     http,      statusItem,   windows,    screens,
-                      textMeasurer, alerts,  appearance, application, fileDialogs, loginItem};
+    Platform platform{scheduler,    pasteboard, workspace,  userDefaults, files,       hotkeys,
+                      keyEvents,    sounds,     http,       statusItem,   windows,     screens,
+                      textMeasurer, alerts,     appearance, application,  fileDialogs, loginItem};
     AppDelegate delegate(platform, ShellConfig::fromBuildAndEnvironment());
     shown = &delegate;
 

@@ -125,9 +125,8 @@ int startApplication(int argc, char** argv) {
     }
     const InstanceEndpoint& where = std::get<InstanceEndpoint>(endpoint);
     // A second start opens the running instance's panel and leaves.
-    InstanceContact contact =
-        contactInstance(where, InstanceRequest{InstanceRequestKind::openPanel, {}, {}, {}},
-                        kPanelReplyTimeout);
+    InstanceContact contact = contactInstance(
+        where, InstanceRequest{InstanceRequestKind::openPanel, {}, {}, {}}, kPanelReplyTimeout);
     if (contact.reply) {
         std::cerr << contact.reply->errors;
         return contact.reply->status;
