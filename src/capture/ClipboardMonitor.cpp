@@ -35,19 +35,22 @@ ClipboardMonitor::~ClipboardMonitor() = default;
 
 void ClipboardMonitor::startMonitoring() {
     m_lastChangeCount = m_pasteboard.changeCount();
-    // The firing only queues the check, and both hold the monitor weakly: a firing or a queued
-    // check that outlives the monitor does nothing.
-    m_timer = m_scheduler.scheduleRepeating(kPollInterval, [this, alive = m_lifetime.watch()] {
-        if (alive.expired()) return;
-        m_scheduler.post([this, alive] {
-            if (!alive.expired()) checkClipboard();
-        });
+    // The firing only queues the check, which holds the monitor weakly: a queued check that
+    // outlives the monitor does nothing. The timer and the subscription die with the monitor.
+    m_timer = m_scheduler.scheduleRepeating(kPollInterval, [this] { queueCheck(); });
+    m_announcements = m_pasteboard.changed.connect([this] { queueCheck(); });
+}
+
+void ClipboardMonitor::queueCheck() {
+    m_scheduler.post([this, alive = m_lifetime.watch()] {
+        if (!alive.expired()) checkClipboard();
     });
 }
 
 void ClipboardMonitor::stopMonitoring() {
     if (m_timer) m_timer->invalidate();
     m_timer.reset();
+    m_announcements.reset();
 }
 
 bool ClipboardMonitor::isMonitoring() const {

@@ -32,10 +32,30 @@ public:
     using NewClipHandler = std::function<void(ClipItem)>;
 
     // Password managers, compared exactly. They are never stored with the user's list, never
-    // appear in it, and cannot be switched off.
-    static constexpr std::array<std::string_view, 6> builtInIgnoredBundleIDs{
-        "com.apple.Passwords",   "com.agilebits.onepassword7", "com.agilebits.onepassword-osx",
-        "com.lastpass.lastpass", "com.apple.keychainaccess",   "org.keepassx.keepassxc"};
+    // appear in it, and cannot be switched off. First the macOS bundle identifiers, then the
+    // same products on Linux: their desktop-entry ids (distribution packages, Flathub, Snap) and
+    // the window classes that stand in for an identifier where no desktop entry is installed.
+    static constexpr std::array<std::string_view, 20> builtInIgnoredBundleIDs{
+        "com.apple.Passwords",
+        "com.agilebits.onepassword7",
+        "com.agilebits.onepassword-osx",
+        "com.lastpass.lastpass",
+        "com.apple.keychainaccess",
+        "org.keepassx.keepassxc",
+        "org.keepassxc.KeePassXC",
+        "KeePassXC",
+        "1password",
+        "1Password",
+        "bitwarden",
+        "com.bitwarden.desktop",
+        "bitwarden_bitwarden",
+        "Bitwarden",
+        "org.gnome.seahorse.Application",
+        "seahorse",
+        "Seahorse",
+        "org.kde.kwalletmanager5",
+        "kwalletmanager5",
+        "org.kde.kwalletmanager"};
     static constexpr Seconds kPollInterval{0.5};
 
     static bool isBuiltInIgnored(std::string_view bundleID);
@@ -54,7 +74,7 @@ public:
     void setOnNewClip(NewClipHandler handler) { m_onNewClip = std::move(handler); }
 
     // Takes the current change count as handled and polls every kPollInterval: each firing queues
-    // one checkClipboard on the main queue.
+    // one checkClipboard on the main queue. A change the clipboard announces queues one at once.
     void startMonitoring();
     void stopMonitoring();
     bool isMonitoring() const;
@@ -83,6 +103,7 @@ public:
     Signal<MonitorProperty> changed;
 
 private:
+    void queueCheck();
     bool isIgnored(const std::string& bundleID) const;
     void writeIgnoredBundleIDs();
     void record(std::string text, ClipType type, const std::optional<std::string>& sourceApp);
@@ -95,6 +116,7 @@ private:
     bool m_privateModeEnabled = false;
     NewClipHandler m_onNewClip;
     std::unique_ptr<RepeatingTimer> m_timer;
+    Subscription m_announcements;
     std::int64_t m_lastChangeCount = 0;
     std::optional<std::string> m_lastOwnText;
     std::set<std::string> m_userIgnoredBundleIDs;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Signal.h"
+
 namespace kelvaro {
 
 // The system's general clipboard. changeCount() moves with every write by any application and is
@@ -23,6 +25,12 @@ public:
     virtual bool isConcealed() = 0;
     // Clears the clipboard and puts text on it as plain text; the change count moves.
     virtual void setPlainText(const std::string& text) = 0;
+
+    // Fired on the main thread when the platform tells of another application's copy as it
+    // happens, once its content can be read without waiting, so that a listener can look at once
+    // instead of at its next poll. Polling changeCount stays the way every change is found; a
+    // platform that tells nothing never fires it.
+    Signal<> changed;
 };
 
 }  // namespace kelvaro

@@ -80,8 +80,10 @@ UpdateChecker::UpdateChecker(Http& http, Alerts& alerts, Application& applicatio
       m_runningVersion(runningVersion.empty() ? "1.0" : std::move(runningVersion)) {}
 
 void UpdateChecker::checkForUpdates() {
-    // The checker lives as long as the application, as the port's completions do.
-    m_http.get(m_versionURL, kTimeout, [this](HttpResponse response) { answered(response); });
+    // An answer that arrives after the checker is gone is dropped.
+    m_http.get(m_versionURL, kTimeout, [this, alive = m_lifetime.watch()](HttpResponse response) {
+        if (!alive.expired()) answered(response);
+    });
 }
 
 void UpdateChecker::answered(const HttpResponse& response) {

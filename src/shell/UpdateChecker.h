@@ -7,6 +7,7 @@
 #include "platform/Alerts.h"
 #include "platform/Application.h"
 #include "platform/Http.h"
+#include "platform/Signal.h"
 #include "platform/Workspace.h"
 
 namespace kelvaro {
@@ -56,6 +57,7 @@ private:
     Workspace& m_workspace;
     std::string m_versionURL;
     std::string m_runningVersion;
+    LifetimeToken m_lifetime;
 };
 
 }  // namespace kelvaro

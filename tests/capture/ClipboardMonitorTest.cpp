@@ -85,6 +85,24 @@ TEST_F(ClipboardMonitorTest, PollsEveryHalfSecond) {
     EXPECT_EQ(texts(), (Ids{"one", "two"}));
 }
 
+TEST_F(ClipboardMonitorTest, AnAnnouncedChangeIsCheckedAtOnceAndOnlyWhileMonitoring) {
+    start();
+    scheduler.advance(0.1);
+    pasteboard.copyText("announced");
+    pasteboard.announceChange();
+    EXPECT_TRUE(clips.empty()) << "the check is queued, not run inside the announcement";
+    scheduler.runPending();
+    EXPECT_EQ(texts(), Ids{"announced"});
+    scheduler.advance(0.5);
+    EXPECT_EQ(clips.size(), 1u) << "the next poll finds the change handled";
+
+    monitor->stopMonitoring();
+    pasteboard.copyText("after stop");
+    pasteboard.announceChange();
+    scheduler.runPending();
+    EXPECT_EQ(clips.size(), 1u);
+}
+
 TEST_F(ClipboardMonitorTest, ANewClipCarriesTheCopyAndTheTimeItWasSeen) {
     start();
     scheduler.advance(2);

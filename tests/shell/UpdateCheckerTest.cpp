@@ -165,6 +165,17 @@ TEST_F(UpdateCheckerTest, ChecksStartedTogetherEachEndInTheirOwnAlert) {
     EXPECT_EQ(fake.alerts.shown().size(), 2u);
 }
 
+TEST(UpdateCheckerLifetimeTest, AnAnswerAfterTheCheckerIsGoneIsDropped) {
+    FakePlatform fake;
+    {
+        UpdateChecker checker(fake.http, fake.alerts, fake.application, fake.workspace,
+                              "https://updates.test/v.json", "1.0");
+        checker.checkForUpdates();
+    }
+    fake.http.respondWithBody(R"({"version":"2.0","url":"https://maker.test/get"})");
+    EXPECT_TRUE(fake.alerts.shown().empty());
+}
+
 TEST(UpdateCheckerRunningVersionTest, AnUnsetRunningVersionCountsAsOnePointZero) {
     FakePlatform fake;
     UpdateChecker checker(fake.http, fake.alerts, fake.application, fake.workspace,

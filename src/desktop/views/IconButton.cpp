@@ -29,7 +29,7 @@ void IconButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = colorSchemeOf(*this);
-    if (m_hovered || isDown()) {
+    if (isEnabled() && (m_hovered || isDown())) {
         // A faint square under the pointer says the whole frame is the button.
         painter.setPen(Qt::NoPen);
         painter.setBrush(
@@ -37,8 +37,9 @@ void IconButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(rect().adjusted(2, 2, -2, -2), 6, 6);
     }
     const int symbolSize = static_cast<int>(panel_metrics::iconSymbolSize + 1);
-    const QPixmap glyph = symbolPixmap(m_state.symbol, symbolSize,
-                                       resolveColor(m_state.color, scheme), devicePixelRatioF());
+    QColor color = resolveColor(m_state.color, scheme);
+    if (!isEnabled()) color.setAlphaF(color.alphaF() * 0.35f);
+    const QPixmap glyph = symbolPixmap(m_state.symbol, symbolSize, color, devicePixelRatioF());
     const QPoint topLeft((width() - symbolSize) / 2, (height() - symbolSize) / 2);
     painter.drawPixmap(topLeft, glyph);
 }

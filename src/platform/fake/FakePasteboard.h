@@ -29,6 +29,8 @@ public:
         m_contents = std::move(contents);
         ++m_changeCount;
     }
+    // As a platform that tells of changes does once the new content is readable.
+    void announceChange() { changed.emit(); }
 
     std::int64_t changeCount() const override { return m_changeCount; }
     std::vector<std::string> filePaths() override {

@@ -1,12 +1,7 @@
 #pragma once
 
-#include <chrono>
-#include <cstdint>
-#include <map>
-#include <memory>
-#include <utility>
-
 #include "platform/Scheduler.h"
+#include "platform/linux/DeadlineQueue.h"
 
 namespace kelvaro {
 
@@ -20,9 +15,11 @@ public:
     ~SystemScheduler() override;
 
     TimePoint now() const override { return Clock::now(); }
-    void post(Task task) override;
-    void postAfter(Seconds delay, Task task) override;
-    std::unique_ptr<RepeatingTimer> scheduleRepeating(Seconds interval, Task action) override;
+    void post(Task task) override { m_queue.post(std::move(task)); }
+    void postAfter(Seconds delay, Task task) override { m_queue.postAfter(delay, std::move(task)); }
+    std::unique_ptr<RepeatingTimer> scheduleRepeating(Seconds interval, Task action) override {
+        return m_queue.scheduleRepeating(interval, std::move(action));
+    }
 
     // Runs everything in deadline order (posting order for equal deadlines), sleeping until the
     // next deadline, for as long as one-shot tasks are pending; repeating timers fire meanwhile
@@ -30,19 +27,7 @@ public:
     void runUntilIdle();
 
 private:
-    using MonotonicClock = std::chrono::steady_clock;
-    struct TimerState;
-    struct Entry {
-        Task task;                          // a one-shot task, or
-        std::shared_ptr<TimerState> timer;  // a timer firing
-    };
-    using Key = std::pair<MonotonicClock::time_point, std::uint64_t>;
-
-    void enqueue(MonotonicClock::time_point deadline, Entry entry);
-
-    std::uint64_t m_sequence = 0;
-    std::size_t m_oneShotCount = 0;
-    std::map<Key, Entry> m_queue;
+    DeadlineQueue m_queue;
 };
 
 }  // namespace kelvaro

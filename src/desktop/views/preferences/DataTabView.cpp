@@ -1,0 +1,75 @@
+#include "desktop/views/preferences/DataTabView.h"
+
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "desktop/views/SymbolIcons.h"
+#include "desktop/views/ViewStyle.h"
+#include "desktop/views/preferences/GroupedForm.h"
+
+namespace kelvaro {
+
+DataTabView::DataTabView(DataSettings& model, QWidget* parent) : QWidget(parent), m_model(model) {
+    auto* form = new GroupedForm(this);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(form);
+
+    GroupedForm::Section& statistics =
+        form->addSection(toQString(DataSettings::kStatisticsSection));
+    const auto stats = m_model.statistics();
+    for (std::size_t i = 0; i < stats.size(); ++i) {
+        m_values[i] = new QLabel;
+        statistics.addRow(toQString(stats[i].label), m_values[i]);
+    }
+
+    GroupedForm::Section& actions = form->addSection(toQString(DataSettings::kActionsSection));
+    auto* exportButton = new QPushButton(toQString(DataSettings::kExportTitle));
+    auto* importButton = new QPushButton(toQString(DataSettings::kImportTitle));
+    m_clear = new QPushButton(toQString(DataSettings::kClearTitle));
+    // The destructive button's title in the scheme's red.
+    QPalette red = m_clear->palette();
+    red.setColor(QPalette::ButtonText,
+                 resolveColor(Color::named(ColorRole::systemRed), colorSchemeOf(*this)));
+    m_clear->setPalette(red);
+    for (QPushButton* button : {exportButton, importButton, m_clear}) {
+        button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        actions.addWideRow(button);
+    }
+    connect(exportButton, &QPushButton::clicked, this, [this] { m_model.exportHistory(); });
+    connect(importButton, &QPushButton::clicked, this, [this] { m_model.importHistory(); });
+    connect(m_clear, &QPushButton::clicked, this, [this] { m_model.requestClear(); });
+    m_changed = m_model.changed.connect([this] { refresh(); });
+    refresh();
+}
+
+void DataTabView::refresh() {
+    const auto stats = m_model.statistics();
+    for (std::size_t i = 0; i < stats.size(); ++i) m_values[i]->setText(toQString(stats[i].value));
+    // The confirmation opens on the next turn, outside the click that asked for it.
+    if (m_model.showClearConfirm() && !m_confirming) {
+        m_confirming = true;
+        QTimer::singleShot(0, this, [this] { confirmClear(); });
+    }
+}
+
+void DataTabView::confirmClear() {
+    QMessageBox box(QMessageBox::Warning, toQString(DataSettings::kClearConfirmTitle),
+                    toQString(DataSettings::kClearConfirmTitle), QMessageBox::NoButton, this);
+    box.setInformativeText(toQString(DataSettings::kClearConfirmMessage));
+    box.setIconPixmap(applicationIcon().pixmap(QSize(48, 48), devicePixelRatioF()));
+    QPushButton* clearAll =
+        box.addButton(toQString(DataSettings::kClearConfirmButton), QMessageBox::DestructiveRole);
+    QPushButton* cancel =
+        box.addButton(toQString(DataSettings::kClearCancelButton), QMessageBox::RejectRole);
+    box.setDefaultButton(cancel);
+    box.setEscapeButton(cancel);
+    box.exec();
+    m_confirming = false;
+    m_model.answerClear(box.clickedButton() == clearAll);
+}
+
+}  // namespace kelvaro

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QWidget>
+
+#include "platform/Signal.h"
+#include "preferences/ShortcutSettings.h"
+
+class QPushButton;
+
+namespace kelvaro {
+
+class HotkeyRecorderButton;
+class SwitchButton;
+
+// The Shortcuts tab: the recorder with its "Reset" button, the two keyboard switches, and the
+// summary of the panel's keys. While recording, every key pressed in the application goes to the
+// recorder and nowhere else.
+class ShortcutsTabView final : public QWidget {
+    Q_OBJECT
+public:
+    explicit ShortcutsTabView(ShortcutSettings& model, QWidget* parent = nullptr);
+    ~ShortcutsTabView() override;
+
+    HotkeyRecorderButton& recorderButton() { return *m_recorder; }
+    QPushButton& resetButton() { return *m_reset; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void refresh();
+
+    ShortcutSettings& m_model;
+    HotkeyRecorderButton* m_recorder;
+    QPushButton* m_reset;
+    SwitchButton* m_directPaste;
+    SwitchButton* m_tabCycling;
+    bool m_filtering = false;
+    Subscription m_changed;
+};
+
+}  // namespace kelvaro

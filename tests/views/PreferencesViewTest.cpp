@@ -1,0 +1,78 @@
+#include "desktop/views/preferences/PreferencesView.h"
+
+#include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "desktop/views/ViewStyle.h"
+#include "desktop/views/preferences/DataTabView.h"
+#include "desktop/views/preferences/HotkeyRecorderButton.h"
+#include "desktop/views/preferences/ShortcutsTabView.h"
+#include "preferences/PreferencesFixture.h"
+
+namespace kelvaro {
+namespace {
+
+class PreferencesViewTest : public PreferencesFixture {
+protected:
+    PreferencesView& showPreferences() {
+        view = std::make_unique<PreferencesView>(model());
+        view->resize(520, 420);
+        view->show();
+        QCoreApplication::processEvents();
+        return *view;
+    }
+
+    std::unique_ptr<PreferencesView> view;
+};
+
+TEST_F(PreferencesViewTest, ClickOnATabButtonShowsItsPage) {
+    PreferencesView& prefs = showPreferences();
+    EXPECT_EQ(prefs.currentPage(), &prefs.page(SettingsTab::general));
+    EXPECT_TRUE(prefs.tabButton(SettingsTab::general).isChecked());
+
+    QTest::mouseClick(&prefs.tabButton(SettingsTab::data), Qt::LeftButton);
+    EXPECT_EQ(selection.selection(), SettingsTab::data);
+    EXPECT_EQ(prefs.currentPage(), &prefs.page(SettingsTab::data));
+    EXPECT_TRUE(prefs.tabButton(SettingsTab::data).isChecked());
+    EXPECT_FALSE(prefs.tabButton(SettingsTab::general).isChecked());
+}
+
+TEST_F(PreferencesViewTest, RecorderShowsItsRecordingTextAndTakesTheNextKeys) {
+    selection.setSelection(SettingsTab::shortcuts);
+    PreferencesView& prefs = showPreferences();
+    auto& shortcuts = static_cast<ShortcutsTabView&>(prefs.page(SettingsTab::shortcuts));
+    HotkeyRecorderButton& button = shortcuts.recorderButton();
+    EXPECT_EQ(button.text(), QStringLiteral("⌃Space"));
+    EXPECT_FALSE(shortcuts.resetButton().isEnabled());
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(button.text(), QStringLiteral("Recording… (Esc to cancel)"));
+
+    // Ctrl is Command: Ctrl+Shift+V records ⇧⌘V, whichever widget has the keyboard.
+    QTest::keyClick(&prefs, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_FALSE(model().shortcuts().recorder().isRecording());
+    EXPECT_EQ(button.text(), QStringLiteral("⇧⌘V"));
+    EXPECT_TRUE(shortcuts.resetButton().isEnabled());
+
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::keyClick(&prefs, Qt::Key_Escape);
+    EXPECT_EQ(button.text(), QStringLiteral("⇧⌘V"));
+}
+
+TEST_F(PreferencesViewTest, DataStatisticsFollowTheStore) {
+    addClips(3, 1);
+    selection.setSelection(SettingsTab::data);
+    PreferencesView& prefs = showPreferences();
+    auto& data = static_cast<DataTabView&>(prefs.page(SettingsTab::data));
+    EXPECT_EQ(data.statisticValue(0).text(), QStringLiteral("3"));
+    EXPECT_EQ(data.statisticValue(1).text(), QStringLiteral("1"));
+    store().togglePin(store().clips().front().id);
+    EXPECT_EQ(data.statisticValue(1).text(), QStringLiteral("2"));
+}
+
+}  // namespace
+}  // namespace kelvaro
