@@ -11,6 +11,7 @@
 #include "desktop/views/PreviewView.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/ViewStyle.h"
+#include "desktop/views/preferences/PreferencesView.h"
 
 namespace kelvaro {
 namespace {
@@ -75,7 +76,8 @@ public:
     void setFrame(const Rect& frame) override {
         const QRect r = QtScreens::toQt(frame);
         if (m_role == WindowRole::preferences) {
-            m_widget->move(r.topLeft());
+            // The content keeps its fixed size; the window manager adds the title bar around it.
+            m_widget->setGeometry(QRect(r.topLeft(), m_widget->size()));
         } else {
             m_widget->setGeometry(r);
         }
@@ -173,7 +175,9 @@ void QtWindows::bindContent(QtWindow& window) {
         case WindowRole::preferences: {
             auto* preferences = static_cast<PreferencesWindow*>(window.widget());
             if (preferences->hasContent() || !m_contents.preferences) return;
-            if (QWidget* content = m_contents.preferences()) preferences->setContent(content);
+            if (PreferencesModel* model = m_contents.preferences()) {
+                preferences->setContent(new PreferencesView(*model));
+            }
             return;
         }
     }

@@ -19,13 +19,12 @@ class PreferencesModel;
 
 // What the windows show, asked for when a window is built or shown, so the composition root may
 // create the models before or after the windows. Each returns null (or nothing) while its model
-// does not exist yet.
+// does not exist yet. The preview's content is read again at every showing of the preview.
 struct WindowContents {
     std::function<PanelModel*()> panel;
     // The clip the preview shows at this showing.
     std::function<std::optional<ClipPreviewContent>()> preview;
-    // Builds the preferences window's content, once.
-    std::function<QWidget*()> preferences;
+    std::function<PreferencesModel*()> preferences;
 };
 
 // The Windows port on Qt widgets: the panel and the preview are borderless floating windows
