@@ -1,0 +1,119 @@
+#include "desktop/x11/X11Workspace.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+
+#include <fstream>
+
+#include "X11TestSupport.h"
+#include "platform/TemporaryFolder.h"
+
+namespace kelvaro::x11 {
+namespace {
+
+using testing_x11::runProgram;
+using testing_x11::waitUntil;
+
+// An xterm with a window class of the test's choosing, as another application.
+class TestWindow {
+public:
+    TestWindow(const QString& instance, const QString& windowClass) {
+        m_process.start("xterm", {"-name", instance, "-class", windowClass, "-e", "sleep", "120"});
+        m_process.waitForStarted(5000);
+    }
+    ~TestWindow() {
+        m_process.kill();
+        m_process.waitForFinished(5000);
+    }
+    // The window's id once it is mapped.
+    std::optional<xcb_window_t> window(const QString& windowClass) {
+        std::optional<std::string> found;
+        waitUntil([&] {
+            found = runProgram("xdotool", {"search", "--onlyvisible", "--class", windowClass});
+            return found && !found->empty();
+        });
+        if (!found || found->empty()) return std::nullopt;
+        return static_cast<xcb_window_t>(std::stoul(*found));
+    }
+
+private:
+    QProcess m_process;
+};
+
+class X11WorkspaceTest : public testing::Test {
+protected:
+    void SetUp() override {
+        std::ofstream(applications / "org.example.Viewer.desktop")
+            << "[Desktop Entry]\nType=Application\nName=Example Viewer\nIcon=viewer\n"
+               "StartupWMClass=ViewerWindow\n";
+        workspace = X11Workspace::create(
+            nullptr, std::make_unique<DesktopEntries>(
+                         std::vector<std::filesystem::path>{applications.path()}, "C"));
+        ASSERT_NE(workspace, nullptr);
+    }
+    bool frontmostIs(const std::string& id) {
+        return waitUntil([&] {
+            auto app = workspace->frontmostApplication();
+            return app && app->bundleIdentifier == id;
+        });
+    }
+
+    TemporaryFolder applications;
+    std::unique_ptr<X11Workspace> workspace;
+};
+
+TEST_F(X11WorkspaceTest, TheFrontmostApplicationIsNamedByItsDesktopEntryElseItsClass) {
+    TestWindow plain("plain", "PlainTerm");
+    TestWindow viewer("viewer", "ViewerWindow");
+    const auto plainWindow = plain.window("PlainTerm");
+    const auto viewerWindow = viewer.window("ViewerWindow");
+    ASSERT_TRUE(plainWindow && viewerWindow);
+
+    ASSERT_TRUE(
+        runProgram("xdotool", {"windowactivate", "--sync", QString::number(*viewerWindow)}));
+    ASSERT_TRUE(frontmostIs("org.example.Viewer"));
+    EXPECT_EQ(workspace->frontmostApplication()->localizedName, "Example Viewer");
+    EXPECT_EQ(workspace->frontmostApplication()->handle, *viewerWindow);
+
+    ASSERT_TRUE(runProgram("xdotool", {"windowactivate", "--sync", QString::number(*plainWindow)}));
+    ASSERT_TRUE(frontmostIs("PlainTerm"));
+    EXPECT_EQ(workspace->frontmostApplication()->localizedName, "PlainTerm");
+}
+
+TEST_F(X11WorkspaceTest, ActivatingBringsTheRememberedWindowBack) {
+    TestWindow plain("plain", "PlainTerm");
+    TestWindow viewer("viewer", "ViewerWindow");
+    ASSERT_TRUE(plain.window("PlainTerm") && viewer.window("ViewerWindow"));
+    ASSERT_TRUE(
+        runProgram("xdotool", {"search", "--class", "PlainTerm", "windowactivate", "--sync"}));
+    ASSERT_TRUE(frontmostIs("PlainTerm"));
+    const RunningApp remembered = *workspace->frontmostApplication();
+
+    ASSERT_TRUE(
+        runProgram("xdotool", {"search", "--class", "ViewerWindow", "windowactivate", "--sync"}));
+    ASSERT_TRUE(frontmostIs("org.example.Viewer"));
+    EXPECT_TRUE(workspace->activate(remembered));
+    EXPECT_TRUE(frontmostIs("PlainTerm"));
+    EXPECT_EQ(workspace->lastActivatedWindow(), remembered.handle);
+
+    EXPECT_FALSE(workspace->activate(RunningApp{"gone", "Gone", 0x7ffffff0}));
+}
+
+TEST_F(X11WorkspaceTest, ResolvesAnIdToItsNameAndIcon) {
+    const auto info = workspace->applicationInfo("org.example.Viewer");
+    ASSERT_TRUE(info.has_value());
+    EXPECT_EQ(info->displayName, "Example Viewer");
+    EXPECT_EQ(info->iconName, "viewer");
+    EXPECT_FALSE(workspace->applicationInfo("org.example.Missing").has_value());
+}
+
+TEST_F(X11WorkspaceTest, OnlyWebAddressesAreOpened) {
+    for (const char* url : {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org/",
+                            "not a url", "http://"}) {
+        EXPECT_FALSE(workspace->openURL(url)) << url;
+    }
+}
+
+}  // namespace
+}  // namespace kelvaro::x11
