@@ -11,6 +11,7 @@
 #include "desktop/views/PreviewView.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/ViewStyle.h"
+#include "desktop/views/X11WindowHints.h"
 #include "desktop/views/preferences/PreferencesView.h"
 
 namespace kelvaro {
@@ -38,6 +39,10 @@ public:
     bool hasContent() const { return m_content != nullptr; }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        applyExactWindowTitle(*this);
+    }
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         hide();
