@@ -2,7 +2,9 @@
 // command line on the same history and settings the tray application uses, through the running
 // application when there is one.
 #include <unistd.h>
+#include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <string>
@@ -11,6 +13,7 @@
 #include "app/CommandLine.h"
 #include "app/HistoryCommands.h"
 #include "app/InstanceClient.h"
+#include "app/TrayApplication.h"
 #include "platform/linux/JsonUserDefaults.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/SystemScheduler.h"
@@ -91,11 +94,62 @@ int runThroughInstance(const std::vector<std::string>& args) {
     return runOnFiles(args, input);
 }
 
+// Whether the X11 display Qt is about to use can be opened; says why not in one line.
+bool canOpenDisplay() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        std::cerr << "kelvaro: Kelvaro needs an X11 display, and none is set (DISPLAY is empty; "
+                     "on Wayland it runs through XWayland)\n";
+        return false;
+    }
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool opened = xcb_connection_has_error(connection) == 0;
+    xcb_disconnect(connection);
+    if (!opened) std::cerr << "kelvaro: cannot open the X11 display " << display << '\n';
+    return opened;
+}
+
+int startApplication(int argc, char** argv) {
+    // Kelvaro is an X11 client: on a Wayland session, even one that asks Qt programs for
+    // Wayland, it runs through XWayland. Other platforms set on purpose (offscreen) stay.
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (!platform || !*platform || std::string_view(platform).starts_with("wayland"))
+        ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    if (std::string_view(std::getenv("QT_QPA_PLATFORM")) == "xcb" && !canOpenDisplay())
+        return kExitFailure;
+
+    auto endpoint = prepareInstanceEndpoint();
+    if (auto* error = std::get_if<std::string>(&endpoint)) {
+        std::cerr << "kelvaro: " << *error << '\n';
+        return kExitFailure;
+    }
+    const InstanceEndpoint& where = std::get<InstanceEndpoint>(endpoint);
+    // A second start opens the running instance's panel and leaves.
+    InstanceContact contact = contactInstance(
+        where, InstanceRequest{InstanceRequestKind::openPanel, {}, {}, {}}, kPanelReplyTimeout);
+    if (contact.reply) {
+        std::cerr << contact.reply->errors;
+        return contact.reply->status;
+    }
+    if (!contact.lock) {
+        std::cerr << "kelvaro: " << contact.error << '\n';
+        return kExitFailure;
+    }
+    std::string error;
+    const int listening = listenForInstanceRequests(where, error);
+    if (listening < 0) {
+        std::cerr << "kelvaro: " << error << '\n';
+        return kExitFailure;
+    }
+    return runTrayApplication(argc, argv, std::move(*contact.lock), listening);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty()) return startApplication(argc, argv);
     const bool throughInstance =
         !args.empty() && (isApplicationCommand(args[0]) || runsInsideInstance(args[0]));
     const int status = throughInstance ? runThroughInstance(args) : runOnFiles(args, std::cin);

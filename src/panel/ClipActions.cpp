@@ -77,6 +77,7 @@ void ClipActions::rename(const ClipItem& clip, const std::string& name) {
 }
 
 void ClipActions::deleteClip(const ClipItem& clip) {
+    // A copy of the id: the clip it belongs to may be the store's own, which the deletion removes.
     m_store.deleteClip(Uuid(clip.id));
 }
 

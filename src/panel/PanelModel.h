@@ -51,7 +51,8 @@ enum class PanelPart {
 // - calls viewAppeared() when the panel comes on screen and viewDisappeared() when it leaves;
 // - while on screen, hands every key-down of the application to handleKey() first and lets it go
 //   on only when that returns false;
-// - implements ScrollSurface for the list and attaches it to scrollTracker(), tells the tracker
+// - implements ScrollSurface for the list and attaches it to scrollTracker() each time the list
+//   comes on screen, before viewAppeared() (viewDisappeared() detaches it), tells the tracker
 //   when the list scrolls or resizes, and draws the chevrons from chevrons();
 // - redraws the parts named by `changed`, centres the row of `scrollToRowRequested` without
 //   animation, and binds the search field to searchField().

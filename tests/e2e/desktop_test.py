@@ -116,12 +116,11 @@ def test_a_second_start_toggle_and_list_work_beside_the_running_instance(d):
     wait_until("the panel to open", d.panel_open)
     d.close_panel()
 
-    listed = d.kelvaro("list")
-    check(listed.returncode == 0, "list failed")
-    check(b"copied in the terminal" in listed.stdout, "list lacks an early copy")
     added = d.kelvaro("add", "--app", "e2e", "added through the instance")
     check(added.returncode == 0, "add failed")
-    check(d.clip("added through the instance") is not None, "the added clip is missing")
+    listed = d.kelvaro("list")
+    check(listed.returncode == 0, "list failed")
+    check(b"added through the instance" in listed.stdout, "list lacks the added clip")
 
 
 def test_sigterm_ends_the_application_and_the_history_survives(d):

@@ -104,7 +104,8 @@ class Desktop:
         self.app_log.close()
 
     def log(self):
-        self.app_log.flush()
+        if not self.app_log.closed:
+            self.app_log.flush()
         with open(self.app_log.name, "rb") as f:
             return f.read().decode("utf-8", "replace")
 
@@ -143,10 +144,12 @@ class Desktop:
         wait_until("the window to be active", lambda: self.xdotool("getactivewindow") == [window])
 
     def copy(self, text):
-        # xclip forks a child that serves the selection until another owner takes it.
-        result = run(["xclip", "-selection", "clipboard", "-i"], env=self.env,
-                     stdin=text.encode())
-        check(result.returncode == 0, "xclip failed: " + result.stderr.decode())
+        # xclip forks a child that serves the selection until another owner takes it; the child
+        # keeps xclip's output open, so none of it is captured.
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-i"], env=self.env,
+                                input=text.encode(), stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL, timeout=DEADLINE)
+        check(result.returncode == 0, "xclip failed")
 
     def own_clipboard(self, *args):
         process = self.spawn([OWNER, *args], stdout=subprocess.PIPE, bufsize=0)

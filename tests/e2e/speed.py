@@ -15,11 +15,12 @@ clock this script reads too.
 import json
 import os
 import statistics
+import subprocess
 import sys
 import time
 import uuid
 
-from harness import Desktop, Failure, check, run, wait_until
+from harness import Desktop, Failure, check, wait_until
 
 COPIES = 20
 HISTORY_CLIPS = 10_000
@@ -127,7 +128,8 @@ def measure_big_copy():
         with open(path, "wb") as f:
             f.write((line * (BIG_COPY_BYTES // len(line) + 1))[:BIG_COPY_BYTES])
         seen = len(marks(d, "clip-added"))
-        run(["xclip", "-selection", "clipboard", "-i", path], env=d.env, timeout=60)
+        subprocess.run(["xclip", "-selection", "clipboard", "-i", path], env=d.env, timeout=60,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         _, gap = next_mark(d, "clip-added", seen, deadline=120)
         newest = d.history()[0]
         check(newest.get("isOverflow"), "the big copy is no overflow clip")

@@ -9,6 +9,16 @@
 namespace kelvaro {
 namespace {
 
+// A list that starts scrolled down, as it was left.
+class ScrolledList final : public ScrollSurface {
+public:
+    double originY() const override { return origin; }
+    double visibleHeight() const override { return 300; }
+    double contentHeight() const override { return 3000; }
+    void scrollTo(double y, bool) override { origin = y; }
+    double origin = 900;
+};
+
 // The application as it runs, on the fake platform: the delegate launched, and its panel model on
 // screen while the panel window is shown, as the panel's widgets tell it.
 class CopyAndPasteTest : public ::testing::Test {
@@ -23,8 +33,12 @@ protected:
         fake.scheduler.runPending();  // the panel is built one turn after launching
         ASSERT_NE(app.panelModel(), nullptr);
         model = app.panelModel();
-        m_visibility = app.panelWindows().panelVisibilityChanged.connect(
-            [this](bool shown) { shown ? model->viewAppeared() : model->viewDisappeared(); });
+        // The list attaches its scroll area as it comes on screen, just before the panel does.
+        m_visibility = app.panelWindows().panelVisibilityChanged.connect([this](bool shown) {
+            if (!shown) return model->viewDisappeared();
+            if (list) model->scrollTracker().attach(*list);
+            model->viewAppeared();
+        });
     }
 
     // A copy in another application, seen at the monitor's next tick.
@@ -36,6 +50,7 @@ protected:
     FakePlatform fake;
     AppDelegate app{fake.platform(), ShellConfig::fromBuild()};
     PanelModel* model = nullptr;
+    ScrollSurface* list = nullptr;  // the list's scroll area, when the test has one
 
 private:
     Subscription m_visibility;
@@ -103,6 +118,33 @@ TEST_F(CopyAndPasteTest, ChoosingARowLeavesTheTextToPasteByHandAndTheSoundOffPla
     EXPECT_TRUE(fake.keyEvents.posted().empty());
     EXPECT_TRUE(fake.sounds.played().empty());
     EXPECT_EQ(app.clipStore().clips().size(), 2u);
+}
+
+TEST_F(CopyAndPasteTest, ReopeningKeepsSearchAndTabAndEndsAtTheTop) {
+    copyElsewhere("https://example.org/report");
+    copyElsewhere("plain words");
+    ScrolledList scrolled;
+    list = &scrolled;
+    fake.hotkeys.press(kSpace, kControlMask);
+    fake.scheduler.runPending();
+    model->tabClicked(FilterTab::url);
+    fake.scheduler.advance(1);
+    model->searchField().userEdited("example");
+    EXPECT_TRUE(model->handleKey({keycode::escape, 0, "\x1b"}));  // clears the search
+    model->searchField().userEdited("example");
+    fake.hotkeys.press(kSpace, kControlMask);  // closes
+    fake.scheduler.runPending();
+    EXPECT_FALSE(app.panelWindows().isPanelVisible());
+
+    scrolled.origin = 900;
+    fake.hotkeys.press(kSpace, kControlMask);
+    fake.scheduler.runPending();
+    EXPECT_EQ(app.clipStore().panelSearch(), "example");
+    EXPECT_EQ(app.clipStore().panelFilterTab(), FilterTab::url);
+    EXPECT_TRUE(model->tabBar()[3].isSelected);
+    EXPECT_EQ(scrolled.origin, 0);
+    ASSERT_EQ(model->rowCount(), 1u);
+    EXPECT_EQ(model->rowAt(0).title, "https://example.org/report");
 }
 
 }  // namespace

@@ -13,7 +13,7 @@ namespace kelvaro {
 namespace {
 
 // A request is a few bytes written at once by a process of this user's; one that takes longer
-// than this to arrive is not worth the descriptor it holds.
+// than this to arrive, or a reply that takes longer to be read, is not worth the descriptor.
 constexpr int kRequestDeadlineMs = 30000;
 constexpr int kMaxConnections = 32;
 
@@ -52,8 +52,9 @@ private:
         if (m_reader.state() == InstanceMessageReader::State::invalid) return finish();
         if (m_reader.state() != InstanceMessageReader::State::complete) return;
         m_readable.setEnabled(false);
-        m_deadline.stop();
         m_reply = m_service.answerMessage(m_reader.header(), m_reader.takeData());
+        // A caller that stops reading its reply gets as long as one that is slow to send.
+        m_deadline.start(kRequestDeadlineMs);
         write();
     }
 

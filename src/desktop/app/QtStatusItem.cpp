@@ -45,8 +45,10 @@ void QtStatusItem::show() {
         std::cerr << "kelvaro: no system tray found; open the panel with the shortcut or with "
                      "`kelvaro toggle`\n";
     }
-    // Shown even without a tray: a tray that appears later picks the icon up.
-    m_tray.show();
+    // Shown even without a tray: a tray that appears later picks the icon up. Qt shows no icon
+    // without an image, so an item shown before its image appears with the image.
+    m_showRequested = true;
+    if (!m_tray.icon().isNull()) m_tray.show();
 }
 
 void QtStatusItem::setImage(const std::string& symbolName,
@@ -54,6 +56,7 @@ void QtStatusItem::setImage(const std::string& symbolName,
     m_tray.setIcon(m_icon(symbolName));
     m_description = accessibilityDescription;
     updateToolTip();
+    if (m_showRequested && !m_tray.isVisible()) m_tray.show();
 }
 
 void QtStatusItem::setTitle(const std::string& title) {

@@ -37,6 +37,7 @@ private:
     std::string m_description;
     std::string m_title;
     bool m_reportedMissingTray = false;
+    bool m_showRequested = false;
 };
 
 }  // namespace kelvaro

@@ -31,10 +31,11 @@ public:
     }
 
     void setContent(QWidget* content) {
-        layout()->addWidget(content);
-        m_hasContent = true;
+        delete m_content;
+        m_content = content;
+        if (content) layout()->addWidget(content);
     }
-    bool hasContent() const { return m_hasContent; }
+    bool hasContent() const { return m_content != nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override {
@@ -43,7 +44,7 @@ protected:
     }
 
 private:
-    bool m_hasContent = false;
+    QWidget* m_content = nullptr;
 };
 
 }  // namespace
@@ -144,6 +145,17 @@ Window* QtWindows::keyWindow() {
 QWidget* QtWindows::widget(WindowRole role) const {
     const auto it = m_windows.find(role);
     return it == m_windows.end() ? nullptr : it->second->widget();
+}
+
+void QtWindows::clearContents() {
+    for (auto& [role, window] : m_windows) {
+        window->hide();
+        if (auto* floating = qobject_cast<FloatingWindow*>(window->widget())) {
+            floating->setContent(nullptr);
+        } else {
+            static_cast<PreferencesWindow*>(window->widget())->setContent(nullptr);
+        }
+    }
 }
 
 Subscription QtWindows::installOutsideClickMonitor(std::function<void()> onClick) {

@@ -1,0 +1,145 @@
+#include "app/TrayApplication.h"
+
+#include <QApplication>
+#include <QTimer>
+#include <iostream>
+#include <memory>
+
+#include "app/InstanceService.h"
+#include "desktop/app/InstanceServer.h"
+#include "desktop/app/QtAlerts.h"
+#include "desktop/app/QtApplication.h"
+#include "desktop/app/QtFileDialogs.h"
+#include "desktop/app/QtScreens.h"
+#include "desktop/app/QtStatusItem.h"
+#include "desktop/app/TerminationSignals.h"
+#include "desktop/app/TimingLog.h"
+#include "desktop/views/Palettes.h"
+#include "desktop/views/QtWindows.h"
+#include "desktop/views/SymbolIcons.h"
+#include "desktop/views/WrappedText.h"
+#include "panel/ClipPreview.h"
+#include "platform/linux/JsonUserDefaults.h"
+#include "platform/linux/LinuxFiles.h"
+#include "platform/linux/PrivateFolder.h"
+#include "shell/AppDelegate.h"
+#include "shell/StatusItemController.h"
+
+namespace kelvaro {
+
+namespace {
+
+// The light or dark look through the application palette.
+class QtAppearance final : public Appearance {
+public:
+    void setAppearance(AppearanceMode mode) override {
+        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+        if (!app) return;
+        switch (mode) {
+            case AppearanceMode::followSystem:
+                return applyTheme(*app, Theme::automatic);
+            case AppearanceMode::light:
+                return applyTheme(*app, Theme::light);
+            case AppearanceMode::dark:
+                return applyTheme(*app, Theme::dark);
+        }
+    }
+};
+
+// The tray shows the application's own drawings for its two status symbols.
+QIcon statusIcon(const std::string& symbolName) {
+    if (symbolName == StatusItemController::kSymbol) return trayIcon(false);
+    if (symbolName == StatusItemController::kPrivateSymbol) return trayIcon(true);
+    return symbolIcon(symbolName);
+}
+
+// What other `kelvaro` processes reach through the instance socket.
+class DelegateHost final : public InstanceHost {
+public:
+    explicit DelegateHost(AppDelegate& delegate) : m_delegate(delegate) {}
+    void openPanel() override { m_delegate.openPanel(); }
+    void togglePanel() override { m_delegate.togglePanel(); }
+    bool isPrivateModeEnabled() const override {
+        return m_delegate.clipboardMonitor().isPrivateModeEnabled();
+    }
+    void setPrivateModeEnabled(bool enabled) override {
+        m_delegate.clipboardMonitor().setPrivateModeEnabled(enabled);
+    }
+    ClipStore& store() override { return m_delegate.clipStore(); }
+
+private:
+    AppDelegate& m_delegate;
+};
+
+}  // namespace
+
+int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd) {
+    // Held for as long as the application runs, released by the system however it ends.
+    const InstanceLock instanceLock = std::move(lock);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("kelvaro"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Kelvaro"));
+    QApplication::setWindowIcon(applicationIcon());
+    // Closing the preferences or an alert never ends a tray application.
+    QApplication::setQuitOnLastWindowClosed(false);
+    const auto timing = TimingLog::fromEnvironment();
+
+    LinuxFiles files;
+    JsonUserDefaults userDefaults(files, JsonUserDefaults::defaultPath());
+    QtScheduler scheduler;
+    X11Pasteboard pasteboard;
+    X11Workspace workspace;
+    X11Hotkeys hotkeys;
+    X11KeyEvents keyEvents;
+    CanberraSounds sounds;
+    QtHttp http;
+    QtStatusItem statusItem(statusIcon);
+    QtScreens screens;
+    QtTextMeasurer textMeasurer;
+    QtAlerts alerts(applicationIcon());
+    QtAppearance appearance;
+    QtApplication application;
+    QtFileDialogs fileDialogs;
+    AutostartLoginItem loginItem;
+
+    AppDelegate* shown = nullptr;  // the delegate, once it exists, for the windows' content
+    QtWindows windows(WindowContents{
+        [&]() -> PanelModel* { return shown ? shown->panelModel() : nullptr; },
+        [&]() -> std::optional<ClipPreviewContent> {
+            if (!shown || !shown->panelWindows().previewClip()) return std::nullopt;
+            return clipPreviewContent(*shown->panelWindows().previewClip());
+        },
+        [&]() -> QWidget* { return nullptr; },
+    });
+
+    Platform platform{scheduler,    pasteboard, workspace,  userDefaults, files,       hotkeys,
+                      keyEvents,    sounds,     http,       statusItem,   windows,     screens,
+                      textMeasurer, alerts,     appearance, application,  fileDialogs, loginItem};
+    AppDelegate delegate(platform, ShellConfig::fromBuildAndEnvironment());
+    shown = &delegate;
+
+    // Nothing of this process writes yet, and other `kelvaro` processes wait for the lock: the
+    // leftovers of an interrupted write are no one's, and wider permissions are tightened.
+    tidyPrivateFolder(delegate.clipStore().fileURL().parent_path());
+    tidyPrivateFolder(userDefaults.path().parent_path());
+
+    DelegateHost host(delegate);
+    InstanceService service(host, files, userDefaults, scheduler);
+    InstanceServer server(listeningFd, service);
+    TerminationSignals signals([&] { delegate.terminate(); });
+
+    Subscription clipsMarked;
+    if (timing) {
+        clipsMarked = delegate.clipStore().changed.connect([&](StoreProperty property) {
+            if (property == StoreProperty::clips) timing->mark("clip-added");
+        });
+    }
+    delegate.applicationDidFinishLaunching();
+    if (timing) QTimer::singleShot(0, [&] { timing->mark("tray-shown"); });
+
+    const int status = QApplication::exec();
+    delegate.applicationWillTerminate();
+    return status;
+}
+
+}  // namespace kelvaro
