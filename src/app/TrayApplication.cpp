@@ -109,7 +109,7 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
             if (!shown || !shown->panelWindows().previewClip()) return std::nullopt;
             return clipPreviewContent(*shown->panelWindows().previewClip());
         },
-        [&]() -> QWidget* { return nullptr; },
+        [&]() -> PreferencesModel* { return shown ? shown->preferencesModel() : nullptr; },
     });
 
     Platform platform{scheduler,    pasteboard, workspace,  userDefaults, files,       hotkeys,
@@ -139,6 +139,8 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
 
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
+    // The windows outlive the delegate, whose models their views use.
+    windows.clearContents();
     return status;
 }
 
