@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QWidget>
 
 #include "desktop/views/FloatingWindow.h"
@@ -37,6 +38,21 @@ TEST_F(QtWindowsPanelTest, PanelWindowDrawsThePanelModelAndKeepsItsFrame) {
     EXPECT_TRUE(panel.isVisible());
     panel.hide();
     EXPECT_FALSE(panel.isVisible());
+}
+
+// The application's models go before its windows: once the windows let go of their content,
+// nothing of them touches a model again.
+TEST_F(QtWindowsPanelTest, ContentsClearedBeforeTheModelsGo) {
+    addClips({"one", "two"});
+    Window& panel = windows.createWindow({WindowRole::panel, {360, 480}, {}});
+    panel.makeKeyAndOrderFront();
+    QCoreApplication::processEvents();
+    windows.clearContents();
+    EXPECT_FALSE(panel.isVisible());
+    EXPECT_EQ(static_cast<FloatingWindow*>(windows.widget(WindowRole::panel))->content(), nullptr);
+    model.reset();
+    panel.makeKeyAndOrderFront();  // nothing to bind: the window stays empty
+    EXPECT_EQ(static_cast<FloatingWindow*>(windows.widget(WindowRole::panel))->content(), nullptr);
 }
 
 TEST_F(QtWindowsPanelTest, PreviewShowsTheContentOfEachShowing) {

@@ -186,6 +186,12 @@ QWidget* ClipRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewIt
     field->setFocusPolicy(Qt::ClickFocus);
     const ClipRowState state = m_panel.rowAt(static_cast<std::size_t>(index.row()));
     field->setPlaceholderText(toQString(state.renamePlaceholder));
+    const ColorScheme scheme = colorSchemeOf(*parent);
+    QPalette palette = field->palette();
+    palette.setColor(QPalette::Text, resolveColor(Color::named(ColorRole::primary), scheme));
+    palette.setColor(QPalette::PlaceholderText,
+                     resolveColor(Color::named(ColorRole::secondary, 0.8), scheme));
+    field->setPalette(palette);
     return field;
 }
 

@@ -1,5 +1,6 @@
 #include "desktop/views/PanelSearchBar.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPainter>
@@ -36,6 +37,7 @@ PanelSearchBar::PanelSearchBar(SearchField& model, QWidget* parent)
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; }"));
     m_field->setText(toQString(model.text()));
+    applyColors();
 
     connect(m_field, &QLineEdit::textEdited, this,
             [this](const QString& text) { m_model.userEdited(toStdString(text)); });
@@ -50,6 +52,21 @@ PanelSearchBar::~PanelSearchBar() = default;
 void PanelSearchBar::refresh() {
     const QString text = toQString(m_model.text());
     if (m_field->text() != text) m_field->setText(text);
+}
+
+// The field's style sheet keeps the palette it was made with; its colours follow the scheme here.
+void PanelSearchBar::applyColors() {
+    const ColorScheme scheme = colorSchemeOf(*this);
+    QPalette palette = m_field->palette();
+    palette.setColor(QPalette::Text, resolveColor(Color::named(ColorRole::primary), scheme));
+    palette.setColor(QPalette::PlaceholderText,
+                     resolveColor(Color::named(ColorRole::secondary, 0.8), scheme));
+    m_field->setPalette(palette);
+}
+
+void PanelSearchBar::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::PaletteChange) applyColors();
+    QWidget::changeEvent(event);
 }
 
 void PanelSearchBar::paintEvent(QPaintEvent*) {

@@ -11,6 +11,7 @@
 #include "desktop/views/PreviewView.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/ViewStyle.h"
+#include "desktop/views/X11WindowHints.h"
 #include "desktop/views/preferences/PreferencesView.h"
 
 namespace kelvaro {
@@ -31,19 +32,24 @@ public:
     }
 
     void setContent(QWidget* content) {
-        layout()->addWidget(content);
-        m_hasContent = true;
+        delete m_content;
+        m_content = content;
+        if (content) layout()->addWidget(content);
     }
-    bool hasContent() const { return m_hasContent; }
+    bool hasContent() const { return m_content != nullptr; }
 
 protected:
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
+        applyExactWindowTitle(*this);
+    }
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
         hide();
     }
 
 private:
-    bool m_hasContent = false;
+    QWidget* m_content = nullptr;
 };
 
 }  // namespace
@@ -144,6 +150,17 @@ Window* QtWindows::keyWindow() {
 QWidget* QtWindows::widget(WindowRole role) const {
     const auto it = m_windows.find(role);
     return it == m_windows.end() ? nullptr : it->second->widget();
+}
+
+void QtWindows::clearContents() {
+    for (auto& [role, window] : m_windows) {
+        window->hide();
+        if (auto* floating = qobject_cast<FloatingWindow*>(window->widget())) {
+            floating->setContent(nullptr);
+        } else {
+            static_cast<PreferencesWindow*>(window->widget())->setContent(nullptr);
+        }
+    }
 }
 
 Subscription QtWindows::installOutsideClickMonitor(std::function<void()> onClick) {

@@ -46,6 +46,11 @@ public:
     // The widget of a role's window, null before it was created.
     QWidget* widget(WindowRole role) const;
 
+    // Hides the windows and drops what they show. The views use their models until then, so the
+    // composition root calls this before the models go (the application delegate owns them,
+    // and the windows outlive it); a window shown afterwards binds its content afresh.
+    void clearContents();
+
 private:
     class QtWindow;
     void bindContent(QtWindow& window);

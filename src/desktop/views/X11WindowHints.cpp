@@ -74,4 +74,18 @@ void applyFloatingWindowHints(QWidget& widget) {
     xcb_flush(connection);
 }
 
+void applyExactWindowTitle(QWidget& widget) {
+    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection()) return;
+    xcb_connection_t* connection = x11->connection();
+    const auto window = static_cast<xcb_window_t>(widget.winId());
+    const QByteArray title = widget.windowTitle().toUtf8();
+    const auto length = static_cast<std::uint32_t>(title.size());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, atom(connection, "_NET_WM_NAME"),
+                        atom(connection, "UTF8_STRING"), 8, length, title.constData());
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
+                        XCB_ATOM_STRING, 8, length, title.constData());
+    xcb_flush(connection);
+}
+
 }  // namespace kelvaro

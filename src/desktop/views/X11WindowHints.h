@@ -9,4 +9,8 @@ namespace kelvaro {
 // and the stacking; these states it has no flag for. Does nothing on other platforms.
 void applyFloatingWindowHints(QWidget& window);
 
+// Shows the window's title exactly as set: Qt appends the application's display name to every
+// title it hands the window manager ("Kelvaro Settings — Kelvaro"). Call after the window exists.
+void applyExactWindowTitle(QWidget& window);
+
 }  // namespace kelvaro

@@ -37,6 +37,7 @@ DataTabView::DataTabView(DataSettings& model, QWidget* parent) : QWidget(parent)
     m_clear->setPalette(red);
     for (QPushButton* button : {exportButton, importButton, m_clear}) {
         button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+        button->setMinimumWidth(170);
         actions.addWideRow(button);
     }
     connect(exportButton, &QPushButton::clicked, this, [this] { m_model.exportHistory(); });

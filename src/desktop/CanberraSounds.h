@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+#include "platform/Sounds.h"
+
+struct ca_context;
+
+namespace kelvaro {
+
+// The application's fourteen sound names played as short sounds of the freedesktop sound theme
+// through libcanberra, which talks to the session's sound server. Without one nothing plays and
+// nothing is reported.
+class CanberraSounds final : public Sounds {
+public:
+    CanberraSounds();
+    ~CanberraSounds() override;
+    CanberraSounds(const CanberraSounds&) = delete;
+    CanberraSounds& operator=(const CanberraSounds&) = delete;
+
+    bool play(std::string_view name) override;
+    void beep() override;
+
+    // The theme's sound for one of the names, nothing for other names.
+    static std::optional<std::string_view> themeSoundFor(std::string_view name);
+
+private:
+    bool playEvent(std::string_view eventId);
+
+    ca_context* m_context = nullptr;
+    bool m_unavailable = false;
+};
+
+}  // namespace kelvaro

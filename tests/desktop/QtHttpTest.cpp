@@ -1,0 +1,88 @@
+#include "desktop/QtHttp.h"
+
+#include <gtest/gtest.h>
+
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <optional>
+
+#include "X11TestSupport.h"
+
+namespace kelvaro {
+namespace {
+
+using testing_x11::waitUntil;
+
+// A web server on the loopback that gives every request the same answer, or none at all.
+class LoopbackServer {
+public:
+    explicit LoopbackServer(std::optional<QByteArray> answer) {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, &m_server, [this, answer] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            if (!answer) return;  // keeps the connection open and silent
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket, answer] {
+                socket->readAll();
+                socket->write(*answer);
+                socket->disconnectFromHost();
+            });
+        });
+    }
+    std::string url(const char* path = "/version.json") const {
+        return "http://127.0.0.1:" + std::to_string(m_server.serverPort()) + path;
+    }
+
+private:
+    QTcpServer m_server;
+};
+
+class QtHttpTest : public testing::Test {
+protected:
+    std::optional<HttpResponse> fetch(const std::string& url, double timeout = 10) {
+        std::optional<HttpResponse> result;
+        bool insideGet = true;
+        http.get(url, Seconds(timeout), [&](HttpResponse r) {
+            EXPECT_FALSE(insideGet) << "the completion came inside get()";
+            result = std::move(r);
+        });
+        insideGet = false;
+        waitUntil([&] { return result.has_value(); });
+        return result;
+    }
+    QtHttp http;
+};
+
+TEST_F(QtHttpTest, AnAnswerGivesItsStatusAndBodyWhateverTheStatus) {
+    LoopbackServer ok(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 13\r\n\r\n{\"version\":1}"));
+    auto response = fetch(ok.url());
+    ASSERT_TRUE(response.has_value());
+    EXPECT_TRUE(response->transportOk);
+    EXPECT_EQ(response->status, 200);
+    EXPECT_EQ(response->body, "{\"version\":1}");
+
+    LoopbackServer missing(QByteArray("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n"));
+    response = fetch(missing.url());
+    ASSERT_TRUE(response.has_value());
+    EXPECT_TRUE(response->transportOk);
+    EXPECT_EQ(response->status, 404);
+}
+
+TEST_F(QtHttpTest, NoAnswerInTimeIsATransportFailure) {
+    LoopbackServer silent(std::nullopt);
+    const auto response = fetch(silent.url(), 0.3);
+    ASSERT_TRUE(response.has_value());
+    EXPECT_FALSE(response->transportOk);
+    EXPECT_FALSE(response->error.empty());
+}
+
+TEST_F(QtHttpTest, OnlyWebAddressesAreFetched) {
+    for (const char* url : {"file:///etc/passwd", "ftp://example.org/x", "not an address", ""}) {
+        const auto response = fetch(url);
+        ASSERT_TRUE(response.has_value()) << url;
+        EXPECT_FALSE(response->transportOk) << url;
+    }
+}
+
+}  // namespace
+}  // namespace kelvaro

@@ -1,0 +1,113 @@
+#include "desktop/x11/X11Hotkeys.h"
+
+#include <gtest/gtest.h>
+
+#include "X11TestSupport.h"
+#include "desktop/x11/XConnection.h"
+#include "desktop/x11/XKeyboard.h"
+
+namespace kelvaro::x11 {
+namespace {
+
+using testing_x11::runProgram;
+using testing_x11::waitUntil;
+
+constexpr HotkeyId kId{0x4B4C5652, 1};  // 'KLVR', 1
+
+// Another client of the same display, grabbing keys as a desktop's shortcut daemon would.
+class OtherClient {
+public:
+    OtherClient() : m_x(XConnection::open()), m_keyboard(*m_x) {}
+
+    // Grabs Super+Space with the given lock bits; true when the server granted it.
+    bool grabSuperSpace(std::uint16_t locks = 0) {
+        const auto space = m_keyboard.keyCodeOf(0x20);
+        const auto super = m_keyboard.stateFor(modifier::control);
+        return space && super &&
+               !m_x->failed(xcb_grab_key_checked(m_x->get(), 1, m_x->root(),
+                                                 static_cast<std::uint16_t>(*super | locks), *space,
+                                                 XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC));
+    }
+    void ungrabAll() {
+        xcb_ungrab_key(m_x->get(), XCB_GRAB_ANY, m_x->root(), XCB_MOD_MASK_ANY);
+        m_x->flush();
+    }
+    // Whether every lock variant of Super+Space is free, as it is when nobody holds any.
+    bool allVariantsFree() {
+        const std::uint16_t numLock = m_keyboard.numLockBit();
+        for (std::uint16_t locks : {std::uint16_t{0}, std::uint16_t{XCB_MOD_MASK_LOCK}, numLock,
+                                    static_cast<std::uint16_t>(numLock | XCB_MOD_MASK_LOCK)}) {
+            if (!grabSuperSpace(locks)) return false;
+        }
+        ungrabAll();
+        return true;
+    }
+
+private:
+    std::unique_ptr<XConnection> m_x;
+    XKeyboard m_keyboard;
+};
+
+class X11HotkeysTest : public testing::Test {
+protected:
+    void SetUp() override {
+        hotkeys = X11Hotkeys::create();
+        ASSERT_NE(hotkeys, nullptr);
+        subscription = hotkeys->pressed.connect([this](HotkeyId id) {
+            EXPECT_EQ(id, kId);
+            ++presses;
+        });
+    }
+    bool press(const QString& keys) { return runProgram("xdotool", {"key", keys}).has_value(); }
+
+    std::unique_ptr<X11Hotkeys> hotkeys;
+    Subscription subscription;
+    int presses = 0;
+};
+
+TEST_F(X11HotkeysTest, ARegisteredShortcutIsPressedOncePerPressWhateverTheLocks) {
+    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    ASSERT_TRUE(press("super+space"));
+    ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
+    ASSERT_TRUE(press("Num_Lock"));  // on
+    ASSERT_TRUE(press("super+space"));
+    ASSERT_TRUE(waitUntil([&] { return presses == 2; }));
+    ASSERT_TRUE(press("Num_Lock"));  // off again
+    ASSERT_TRUE(press("space"));
+    ASSERT_TRUE(press("ctrl+space"));
+    ASSERT_TRUE(press("super+space"));
+    ASSERT_TRUE(waitUntil([&] { return presses == 3; }));
+    EXPECT_EQ(presses, 3) << "Space alone and with Ctrl is no press of Super+Space";
+
+    // Registering the same shortcut again keeps it working, once per press.
+    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    ASSERT_TRUE(press("super+space"));
+    ASSERT_TRUE(waitUntil([&] { return presses == 4; }));
+}
+
+TEST_F(X11HotkeysTest, AShortcutAnotherClientHoldsIsRefusedWithNothingLeftGrabbed) {
+    OtherClient other;
+    ASSERT_TRUE(other.grabSuperSpace(XCB_MOD_MASK_LOCK));  // one variant is enough to refuse
+    EXPECT_FALSE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    other.ungrabAll();
+    EXPECT_TRUE(OtherClient().allVariantsFree());
+
+    EXPECT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    EXPECT_FALSE(OtherClient().grabSuperSpace());
+    hotkeys->unregisterHotkey(kId);
+    EXPECT_TRUE(OtherClient().allVariantsFree());
+}
+
+TEST_F(X11HotkeysTest, AKeyWithoutASymbolOrAModifierWithoutAKeyIsRefused) {
+    EXPECT_FALSE(hotkeys->registerHotkey(kId, 127, carbon::control));
+    EXPECT_FALSE(hotkeys->registerHotkey(kId, 0x10000 + keycode::space, carbon::control));
+}
+
+TEST_F(X11HotkeysTest, DestroyingThePortReleasesItsGrabs) {
+    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    hotkeys.reset();
+    EXPECT_TRUE(OtherClient().allVariantsFree());
+}
+
+}  // namespace
+}  // namespace kelvaro::x11
