@@ -166,6 +166,8 @@ def main():
     if not os.environ.get("DISPLAY"):
         print("e2e: no DISPLAY; run under scripts/with-xserver.sh --wm --tray")
         return 1
+    if tests is TESTS and os.path.exists(SCREENSHOT):
+        os.remove(SCREENSHOT)
     d = Desktop()
     passed, failed = [], []
     try:
@@ -199,7 +201,7 @@ def main():
         shutil.rmtree(d.root, ignore_errors=True)
     skipped = len(tests) - len(passed) - len([f for f in failed if f != "setup"])
     print("\n== End-to-end: %d passed, %d failed, %d not run" % (len(passed), len(failed), skipped))
-    if os.path.exists(SCREENSHOT):
+    if tests is TESTS and os.path.exists(SCREENSHOT):
         print("The open panel: " + SCREENSHOT)
     return 1 if failed else 0
 
