@@ -141,6 +141,8 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
 
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
+    // The windows outlive the delegate, whose models their views use.
+    windows.clearContents();
     return status;
 }
 
