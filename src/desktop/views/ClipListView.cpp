@@ -85,11 +85,18 @@ ClipListView::~ClipListView() {
 }
 
 void ClipListView::rowsChanged() {
-    m_hoveredRow.reset();
     m_renameRows.clear();
     m_model->reset();
     syncRenameFields();
     reportSelectedRow();
+    // The row under the pointer may now show another clip: the old hover ends (which hides its
+    // preview) and the new one begins.
+    if (m_hoveredRow) {
+        const std::size_t stale = *m_hoveredRow;
+        m_hoveredRow.reset();
+        if (stale < m_panel.rowCount()) m_panel.rowHoverChanged(stale, false, std::nullopt);
+    }
+    hoverUnderPointer();
 }
 
 void ClipListView::looksChanged() {
