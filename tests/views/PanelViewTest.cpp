@@ -79,5 +79,25 @@ TEST_F(PanelViewTest, ClickOnARowChoosesItsClip) {
     EXPECT_NE(std::find(host.calls().begin(), host.calls().end(), "close"), host.calls().end());
 }
 
+// "Rename..." puts a field over the row's title; typing and Return in it rename the clip.
+TEST_F(PanelViewTest, RenameFieldEditsTheClipsName) {
+    addClips({"first", "second"});
+    showPanel();
+    model->rowMenuChosen(1, RowMenuAction::rename);
+    ClipListView& list = view->list();
+    auto* field = qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(1, 0)));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->placeholderText(), QStringLiteral("Name..."));
+    EXPECT_FALSE(field->hasFocus());
+
+    field->setFocus();
+    QTest::keyClicks(field, QStringLiteral("Notes"));
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(store->clips()[1].customName, std::optional<std::string>("Notes"));
+    EXPECT_EQ(list.indexWidget(list.model()->index(1, 0)), nullptr);
+    EXPECT_EQ(list.model()->data(list.model()->index(1, 0), Qt::DisplayRole).toString(),
+              QStringLiteral("Notes"));
+}
+
 }  // namespace
 }  // namespace kelvaro

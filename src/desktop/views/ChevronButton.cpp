@@ -45,8 +45,10 @@ void ChevronButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(capsule.adjusted(-i / 2.0, 1 - i / 2.0 + 1, i / 2.0, i / 2.0 + 1),
                                 radius + i / 2.0, radius + i / 2.0);
     }
-    // The material under the fill: the panel's own background.
-    painter.setBrush(floatingBackground(scheme));
+    // The thin material under the fill: the panel's background, letting the rows show through.
+    QColor material = floatingBackground(scheme);
+    material.setAlpha(190);
+    painter.setBrush(material);
     painter.drawRoundedRect(capsule, radius, radius);
     painter.setBrush(resolveColor(m_state.fill, scheme));
     painter.drawRoundedRect(capsule, radius, radius);

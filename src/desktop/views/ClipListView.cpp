@@ -4,7 +4,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProxyStyle>
 #include <QScrollBar>
+#include <QStyleOptionMenuItem>
 
 #include "desktop/views/ClipListModel.h"
 #include "desktop/views/ClipRowDelegate.h"
@@ -12,6 +14,36 @@
 #include "panel/PanelModel.h"
 
 namespace kelvaro {
+namespace {
+
+// Draws the titles of a menu's destructive commands in the scheme's red; Qt's menus have no such
+// role of their own.
+class DestructiveItemStyle final : public QProxyStyle {
+public:
+    explicit DestructiveItemStyle(QStringList titles, QColor red)
+        : m_titles(std::move(titles)), m_red(std::move(red)) {}
+
+    void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+        const auto* item = qstyleoption_cast<const QStyleOptionMenuItem*>(option);
+        if (element == CE_MenuItem && item && m_titles.contains(item->text) &&
+            !(item->state & State_Selected)) {
+            QStyleOptionMenuItem red = *item;
+            red.palette.setColor(QPalette::Text, m_red);
+            red.palette.setColor(QPalette::ButtonText, m_red);
+            red.palette.setColor(QPalette::WindowText, m_red);
+            QProxyStyle::drawControl(element, &red, painter, widget);
+            return;
+        }
+        QProxyStyle::drawControl(element, option, painter, widget);
+    }
+
+private:
+    QStringList m_titles;
+    QColor m_red;
+};
+
+}  // namespace
 
 ClipListView::ClipListView(PanelModel& panel, QWidget* parent)
     : QListView(parent),
@@ -53,11 +85,18 @@ ClipListView::~ClipListView() {
 }
 
 void ClipListView::rowsChanged() {
-    m_hoveredRow.reset();
     m_renameRows.clear();
     m_model->reset();
     syncRenameFields();
     reportSelectedRow();
+    // The row under the pointer may now show another clip: the old hover ends (which hides its
+    // preview) and the new one begins.
+    if (m_hoveredRow) {
+        const std::size_t stale = *m_hoveredRow;
+        m_hoveredRow.reset();
+        if (stale < m_panel.rowCount()) m_panel.rowHoverChanged(stale, false, std::nullopt);
+    }
+    hoverUnderPointer();
 }
 
 void ClipListView::looksChanged() {
@@ -169,15 +208,22 @@ void ClipListView::contextMenuEvent(QContextMenuEvent* event) {
     const QModelIndex index = indexAt(event->pos());
     if (!index.isValid()) return;
     const auto row = static_cast<std::size_t>(index.row());
+    const std::vector<RowMenuItem> items = m_panel.rowMenu(row);
+    QStringList destructive;
+    for (const RowMenuItem& item : items) {
+        if (item.isDestructive) destructive.append(toQString(item.title));
+    }
+    // The style outlives the menu that draws with it.
+    DestructiveItemStyle style(
+        destructive, resolveColor(Color::named(ColorRole::systemRed), colorSchemeOf(*this)));
     QMenu menu(this);
-    for (const RowMenuItem& item : m_panel.rowMenu(row)) {
+    menu.setStyle(&style);
+    for (const RowMenuItem& item : items) {
         if (item.isSeparator) {
             menu.addSeparator();
             continue;
         }
-        QAction* action = menu.addAction(toQString(item.title));
-        action->setData(static_cast<int>(item.action));
-        if (item.isDestructive) action->setProperty("destructive", true);
+        menu.addAction(toQString(item.title))->setData(static_cast<int>(item.action));
     }
     const QPersistentModelIndex target(index);
     QAction* chosen = menu.exec(event->globalPos());
