@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the sanitizer build (AddressSanitizer
 # and UndefinedBehaviorSanitizer), a short fuzzing run of the history decoder, and the regular
-# build with warnings as errors, whose test summary comes last.
+# build with warnings as errors; then the end-to-end tests of the real application on virtual X
+# servers, whose summary comes last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -23,3 +24,6 @@ echo "== Release build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
+
+echo "== End-to-end tests (the real application on a virtual X server)"
+bash scripts/e2e.sh build

@@ -6,6 +6,10 @@
 #include <memory>
 
 #include "app/InstanceService.h"
+#include "desktop/CanberraSounds.h"
+#include "desktop/QtHttp.h"
+#include "desktop/QtScheduler.h"
+#include "desktop/X11Backend.h"
 #include "desktop/app/InstanceServer.h"
 #include "desktop/app/QtAlerts.h"
 #include "desktop/app/QtApplication.h"
@@ -14,11 +18,12 @@
 #include "desktop/app/QtStatusItem.h"
 #include "desktop/app/TerminationSignals.h"
 #include "desktop/app/TimingLog.h"
-#include "desktop/views/Palettes.h"
+#include "desktop/views/QtAppearance.h"
 #include "desktop/views/QtWindows.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/WrappedText.h"
 #include "panel/ClipPreview.h"
+#include "platform/linux/AutostartLoginItem.h"
 #include "platform/linux/JsonUserDefaults.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/PrivateFolder.h"
@@ -28,23 +33,6 @@
 namespace kelvaro {
 
 namespace {
-
-// The light or dark look through the application palette.
-class QtAppearance final : public Appearance {
-public:
-    void setAppearance(AppearanceMode mode) override {
-        auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
-        if (!app) return;
-        switch (mode) {
-            case AppearanceMode::followSystem:
-                return applyTheme(*app, Theme::automatic);
-            case AppearanceMode::light:
-                return applyTheme(*app, Theme::light);
-            case AppearanceMode::dark:
-                return applyTheme(*app, Theme::dark);
-        }
-    }
-};
 
 // The tray shows the application's own drawings for its two status symbols.
 QIcon statusIcon(const std::string& symbolName) {
@@ -71,6 +59,14 @@ private:
     AppDelegate& m_delegate;
 };
 
+// The program itself, as the login item starts it.
+std::filesystem::path executablePath(const char* argv0) {
+    std::error_code error;
+    auto path = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (!error) return path;
+    return std::filesystem::absolute(argv0, error);
+}
+
 }  // namespace
 
 int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd) {
@@ -84,13 +80,15 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     QApplication::setQuitOnLastWindowClosed(false);
     const auto timing = TimingLog::fromEnvironment();
 
+    std::string error;
+    const auto x11 = X11Backend::connect(nullptr, error);
+    if (!x11) {
+        std::cerr << "kelvaro: " << error << '\n';
+        return 1;
+    }
     LinuxFiles files;
     JsonUserDefaults userDefaults(files, JsonUserDefaults::defaultPath());
     QtScheduler scheduler;
-    X11Pasteboard pasteboard;
-    X11Workspace workspace;
-    X11Hotkeys hotkeys;
-    X11KeyEvents keyEvents;
     CanberraSounds sounds;
     QtHttp http;
     QtStatusItem statusItem(statusIcon);
@@ -100,7 +98,7 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     QtAppearance appearance;
     QtApplication application;
     QtFileDialogs fileDialogs;
-    AutostartLoginItem loginItem;
+    AutostartLoginItem loginItem(files, executablePath(argv[0]));
 
     AppDelegate* shown = nullptr;  // the delegate, once it exists, for the windows' content
     QtWindows windows(WindowContents{
@@ -112,10 +110,14 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
         [&]() -> PreferencesModel* { return shown ? shown->preferencesModel() : nullptr; },
     });
 
-    Platform platform{scheduler,    pasteboard, workspace,  userDefaults, files,       hotkeys,
-                      keyEvents,    sounds,     http,       statusItem,   windows,     screens,
-                      textMeasurer, alerts,     appearance, application,  fileDialogs, loginItem};
-    AppDelegate delegate(platform, ShellConfig::fromBuildAndEnvironment());
+    Platform platform{scheduler,      x11->pasteboard(), x11->workspace(), userDefaults, files,
+                      x11->hotkeys(), x11->keyEvents(),  sounds,           http,         statusItem,
+                      windows,        screens,           textMeasurer,     alerts,       appearance,
+                      application,    fileDialogs,       loginItem};
+    ShellConfig config = ShellConfig::fromBuildAndEnvironment();
+    config.hasApplicationIcon = true;
+    AppDelegate delegate(platform, std::move(config),
+                         [](std::string_view line) { std::cout << line << std::endl; });
     shown = &delegate;
 
     // Nothing of this process writes yet, and other `kelvaro` processes wait for the lock: the

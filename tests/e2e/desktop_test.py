@@ -133,6 +133,18 @@ def test_sigterm_ends_the_application_and_the_history_survives(d):
     check(d.clip("added through the instance") is not None, "the history lost a clip")
 
 
+def test_without_a_tray_the_application_runs_and_toggle_opens_the_panel(d):
+    wait_until("the note about the missing tray", lambda: "no system tray" in d.log())
+    check(d.kelvaro("toggle").returncode == 0, "toggle failed")
+    wait_until("the panel to open", d.panel_open)
+    check(d.kelvaro("toggle").returncode == 0, "toggle failed")
+    wait_until("the panel to close", lambda: not d.panel_open())
+    check(d.log().count("no system tray") == 1, "the missing tray was reported more than once")
+
+
+# Run on a display without a system tray (scripts/e2e.sh runs both).
+TESTS_WITHOUT_TRAY = [test_without_a_tray_the_application_runs_and_toggle_opens_the_panel]
+
 TESTS = [
     test_copy_is_recorded_with_the_application_in_front,
     test_private_mode_ignored_applications_and_passwords_are_not_recorded,
@@ -146,6 +158,7 @@ TESTS = [
 
 
 def main():
+    tests = TESTS_WITHOUT_TRAY if "--without-tray" in sys.argv[1:] else TESTS
     for tool in ("xclip", "xdotool", "xterm", "import"):
         if not shutil.which(tool):
             print("e2e: %s is missing" % tool)
@@ -153,6 +166,8 @@ def main():
     if not os.environ.get("DISPLAY"):
         print("e2e: no DISPLAY; run under scripts/with-xserver.sh --wm --tray")
         return 1
+    if tests is TESTS and os.path.exists(SCREENSHOT):
+        os.remove(SCREENSHOT)
     d = Desktop()
     passed, failed = [], []
     try:
@@ -162,7 +177,7 @@ def main():
         d.terminal = d.start_terminal("XTerm", "cat > '%s'" % d.pasted_file)
         d.ignored_terminal = d.start_terminal(IGNORED_CLASS, "cat > /dev/null")
         d.start()
-        for test in TESTS:
+        for test in tests:
             name = test.__name__[len("test_"):]
             try:
                 test(d)
@@ -173,7 +188,7 @@ def main():
                 print("FAIL", name + ":", error, flush=True)
                 if not isinstance(error, Failure):
                     traceback.print_exc()
-                if d.app.poll() is not None and test is not TESTS[-1]:
+                if d.app.poll() is not None and test is not tests[-1]:
                     print("e2e: the application ended; its output:\n" + d.log())
                     break
     except Failure as error:
@@ -184,9 +199,9 @@ def main():
         if failed:
             print("e2e: the application's output:\n" + d.log())
         shutil.rmtree(d.root, ignore_errors=True)
-    skipped = len(TESTS) - len(passed) - len([f for f in failed if f != "setup"])
+    skipped = len(tests) - len(passed) - len([f for f in failed if f != "setup"])
     print("\n== End-to-end: %d passed, %d failed, %d not run" % (len(passed), len(failed), skipped))
-    if os.path.exists(SCREENSHOT):
+    if tests is TESTS and os.path.exists(SCREENSHOT):
         print("The open panel: " + SCREENSHOT)
     return 1 if failed else 0
 

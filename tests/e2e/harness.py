@@ -134,7 +134,9 @@ class Desktop:
 
     def start_terminal(self, wm_class, command):
         title = "e2e-" + wm_class
-        self.spawn(["xterm", "-class", wm_class, "-title", title, "-e", "sh", "-c", command])
+        # The instance name follows the class, so that only the class tells which program it is.
+        self.spawn(["xterm", "-name", wm_class.lower(), "-class", wm_class, "-title", title, "-e",
+                    "sh", "-c", command])
         return wait_until("the terminal " + wm_class,
                           lambda: (self.xdotool("search", "--onlyvisible", "--name", title) or
                                    [None])[0])
