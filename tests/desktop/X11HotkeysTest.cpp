@@ -79,10 +79,16 @@ TEST_F(X11HotkeysTest, ARegisteredShortcutIsPressedOncePerPressWhateverTheLocks)
     ASSERT_TRUE(waitUntil([&] { return presses == 3; }));
     EXPECT_EQ(presses, 3) << "Space alone and with Ctrl is no press of Super+Space";
 
+    // xdotool types a symbol the keymap lacks by binding it to a spare key for the moment: the
+    // mapping changes and the grabs are taken again.
+    ASSERT_TRUE(press("EuroSign"));
+    ASSERT_TRUE(press("super+space"));
+    ASSERT_TRUE(waitUntil([&] { return presses == 4; }));
+
     // Registering the same shortcut again keeps it working, once per press.
     ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
     ASSERT_TRUE(press("super+space"));
-    ASSERT_TRUE(waitUntil([&] { return presses == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return presses == 5; }));
 }
 
 TEST_F(X11HotkeysTest, AShortcutAnotherClientHoldsIsRefusedWithNothingLeftGrabbed) {

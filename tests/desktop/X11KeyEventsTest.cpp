@@ -4,6 +4,7 @@
 
 #include <QProcess>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -79,6 +80,20 @@ TEST_F(X11KeyEventsTest, OwnKeystrokesCarryExactlyTheirModifiersAndAreObserved) 
     tap({keycode::returnKey, 0, ""});
     EXPECT_TRUE(sawKey(keycode::returnKey, 0));
     EXPECT_FALSE(keyEvents->postKeyEvent({127, 0, ""}, KeyDirection::down)) << "no such key";
+}
+
+TEST_F(X11KeyEventsTest, AKeystrokeWaitsForHeldModifiersAndThenGoesWithoutThem) {
+    Subscription observing = observe();
+    ASSERT_TRUE(runProgram("xdotool", {"keydown", "super"}));
+    const auto posted = std::chrono::steady_clock::now();
+    tap({keycode::a, 0, "a"});
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(std::any_of(seen.begin(), seen.end(), [](const KeyEvent& e) {
+        return e.keyCode == keycode::a;
+    })) << "not sent while Super is held";
+    // The user keeps holding it: after the wait the keystroke goes out with Super let go.
+    EXPECT_TRUE(sawKey(keycode::a, 0));
+    EXPECT_GE(std::chrono::steady_clock::now() - posted, X11KeyEvents::kReadyTimeout);
 }
 
 TEST_F(X11KeyEventsTest, PastesIntoTheActivatedTerminalWithShiftInsert) {

@@ -138,6 +138,15 @@ TEST_F(X11PasteboardTest, AVeryLargeCopyIsReadWholeThroughIncr) {
     EXPECT_TRUE(*text == big);
 }
 
+TEST_F(X11PasteboardTest, ACopyDuringALargeTransferEndsWithTheNewerContent) {
+    ASSERT_TRUE(xclipCopy(std::string(30u << 20, 'b')));
+    ASSERT_TRUE(xclipCopy("the copy that came last"));
+    ASSERT_TRUE(waitUntil([&] { return pasteboard->plainText() == "the copy that came last"; }));
+    // Whatever of the large transfer is still under way is of no account any more.
+    ASSERT_TRUE(xclipCopy("and one more"));
+    ASSERT_TRUE(waitUntil([&] { return pasteboard->plainText() == "and one more"; }));
+}
+
 TEST_F(X11PasteboardTest, OwnWritesAreServedOnClipboardAndPrimaryAndCountOnce) {
     const std::int64_t before = pasteboard->changeCount();
     pasteboard->setPlainText("written by the application");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusVirtualObject>
 #include <QProcess>
 
 #include <fstream>
@@ -113,6 +116,33 @@ TEST_F(X11WorkspaceTest, OnlyWebAddressesAreOpened) {
                             "not a url", "http://"}) {
         EXPECT_FALSE(workspace->openURL(url)) << url;
     }
+}
+
+// The file manager's D-Bus interface, recording what it was asked to show.
+class FakeFileManager final : public QDBusVirtualObject {
+public:
+    QString introspect(const QString&) const override { return {}; }
+    bool handleMessage(const QDBusMessage& message, const QDBusConnection& connection) override {
+        if (message.member() != "ShowItems") return false;
+        shown = message.arguments().value(0).toStringList();
+        connection.send(message.createReply());
+        return true;
+    }
+    QStringList shown;
+};
+
+TEST_F(X11WorkspaceTest, RevealingAFileAsksTheFileManagerToShowIt) {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    ASSERT_TRUE(bus.isConnected()) << "the suite runs on a session bus of its own";
+    FakeFileManager fileManager;
+    ASSERT_TRUE(bus.registerVirtualObject("/org/freedesktop/FileManager1", &fileManager));
+    ASSERT_TRUE(bus.registerService("org.freedesktop.FileManager1"));
+
+    workspace->revealFile("/home/user/My Notes/list #1.txt");
+    EXPECT_TRUE(waitUntil([&] { return !fileManager.shown.isEmpty(); }));
+    EXPECT_EQ(fileManager.shown, QStringList{"file:///home/user/My%20Notes/list%20%231.txt"});
+    bus.unregisterService("org.freedesktop.FileManager1");
+    bus.unregisterObject("/org/freedesktop/FileManager1");
 }
 
 }  // namespace

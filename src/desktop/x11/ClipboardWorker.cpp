@@ -24,6 +24,9 @@ constexpr std::array<std::string_view, 5> kTextTargets{"UTF8_STRING", "text/plai
                                                        "STRING", "text/plain", "TEXT"};
 constexpr std::string_view kUriList = "text/uri-list";
 constexpr std::string_view kPasswordHint = "x-kde-passwordManagerHint";
+// The largest copy read; beyond it the copy counts as having no content rather than taking all
+// the memory there is.
+constexpr std::size_t kMaximumCopyBytes = std::size_t{1} << 30;
 
 }  // namespace
 
@@ -43,7 +46,10 @@ public:
         m_primary = m_x->atom("PRIMARY");
         m_targets = m_x->atom("TARGETS");
         m_incr = m_x->atom("INCR");
-        m_readProperty = m_x->atom("KELVARO_SELECTION");
+        for (std::size_t i = 0; i < m_readProperties.size(); ++i) {
+            m_readProperties[i] = m_x->atom("KELVARO_SELECTION_" + std::to_string(i));
+        }
+        m_readProperty = m_readProperties[0];
         m_stampProperty = m_x->atom("KELVARO_TIMESTAMP");
         m_window = m_x->createHiddenWindow(XCB_EVENT_MASK_PROPERTY_CHANGE);
         xcb_xfixes_select_selection_input(
@@ -116,7 +122,7 @@ public:
         if (m_read.active && m_read.deadline <= now) {
             // The owner did not answer in time: the copy counts as having no content.
             m_read.content = {};
-            if (m_read.incr) xcb_delete_property(m_x->get(), m_window, m_readProperty);
+            leaveProperty();
             finishRead();
         }
         for (std::size_t i = 0; i < m_transfers.size();) {
@@ -181,8 +187,15 @@ private:
 
     void abandonRead() {
         if (!m_read.active) return;
-        if (m_read.incr) xcb_delete_property(m_x->get(), m_window, m_readProperty);
         m_read.active = false;
+        leaveProperty();
+    }
+
+    // A read given up on leaves its property as it is: deleting it would only ask an INCR owner
+    // for the next chunk. The next read uses another property, so that a late answer or chunk of
+    // this one cannot land in it.
+    void leaveProperty() {
+        m_readProperty = m_readProperties[++m_readPropertyIndex % m_readProperties.size()];
     }
 
     void request(xcb_atom_t target) {
@@ -230,7 +243,7 @@ private:
             if (value->bytes.size() >= 4) {
                 std::uint32_t announced = 0;
                 std::memcpy(&announced, value->bytes.data(), 4);
-                m_read.incrData.reserve(std::min<std::size_t>(announced, std::size_t{1} << 30));
+                m_read.incrData.reserve(std::min<std::size_t>(announced, kMaximumCopyBytes));
             }
             m_read.deadline = SteadyClock::now() + m_options.answerTimeout;
             return;
@@ -255,6 +268,13 @@ private:
         std::optional<XConnection::Property> chunk = m_x->property(m_window, m_readProperty, true);
         if (!chunk) return;
         if (!chunk->bytes.empty()) {
+            if (m_read.incrData.size() + chunk->bytes.size() > kMaximumCopyBytes) {
+                // An owner that sends without end: the copy counts as having no content.
+                m_read.incrData = {};
+                m_read.content = {};
+                finishRead();
+                return;
+            }
             m_read.incrData += chunk->bytes;
             m_read.deadline = SteadyClock::now() + m_options.answerTimeout;
             return;
@@ -470,7 +490,9 @@ private:
     xcb_atom_t m_primary = XCB_ATOM_NONE;
     xcb_atom_t m_targets = XCB_ATOM_NONE;
     xcb_atom_t m_incr = XCB_ATOM_NONE;
-    xcb_atom_t m_readProperty = XCB_ATOM_NONE;
+    std::array<xcb_atom_t, 8> m_readProperties{};
+    std::size_t m_readPropertyIndex = 0;
+    xcb_atom_t m_readProperty = XCB_ATOM_NONE;  // the current read's
     xcb_atom_t m_stampProperty = XCB_ATOM_NONE;
 
     Read m_read;

@@ -144,8 +144,12 @@ bool X11KeyEvents::anyModifierHeld(std::vector<xcb_keycode_t>* held) {
 bool X11KeyEvents::readyFor(const Pending& pending) {
     // A release follows its press at once; only a press waits for the target.
     if (pending.direction == KeyDirection::up) return true;
+    // Only an activation no keystroke has followed yet is waited for.
     const xcb_window_t target = m_workspace.lastActivatedWindow();
-    if (target != XCB_WINDOW_NONE && m_workspace.activeWindow() != target) return false;
+    if (m_workspace.activationCount() != m_activationsServed &&
+        m_workspace.activeWindow() != target) {
+        return false;
+    }
     // While one of our own chords is down its modifiers are held by us.
     if (!m_down.empty()) return true;
     return !anyModifierHeld();
@@ -164,6 +168,9 @@ void X11KeyEvents::sendPending() {
             std::vector<xcb_keycode_t> held;
             anyModifierHeld(&held);
             for (const xcb_keycode_t code : held) fake(XCB_KEY_RELEASE, code);
+        }
+        if (m_pending.front().direction == KeyDirection::down) {
+            m_activationsServed = m_workspace.activationCount();
         }
         send(m_pending.front());
         m_pending.pop_front();

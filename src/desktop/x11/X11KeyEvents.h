@@ -22,9 +22,10 @@ class X11Workspace;
 // Synthesized keystrokes through XTest and the system-wide key-down observer through XInput 2
 // raw events, each on a connection of its own.
 //
-// A key down waits, up to kReadyTimeout, until the window last activated through the workspace is
-// the active one and the user has let go of every modifier, so that the keystroke reaches that
-// window with exactly the modifiers given; after the wait the held modifiers are released for it.
+// A key down waits, up to kReadyTimeout, until the window activated through the workspace since
+// the last keystroke is the active one and the user has let go of every modifier, so that the
+// keystroke reaches that window with exactly the modifiers given; after the wait the held
+// modifiers are released for it.
 // Command+V, the paste keystroke, becomes Ctrl+V, or Shift+Insert for a terminal (chosen by the
 // active window's class), which pastes there; the text is on PRIMARY too for the terminals whose
 // Shift+Insert pastes that.
@@ -71,7 +72,8 @@ private:
     std::deque<Pending> m_pending;
     std::chrono::steady_clock::time_point m_waitingSince;
     QTimer m_retry;
-    std::map<KeyCode, Chord> m_down;  // the chord sent for each key that is down
+    std::map<KeyCode, Chord> m_down;        // the chord sent for each key that is down
+    std::uint64_t m_activationsServed = 0;  // activations a keystroke has gone after
 
     // The observer.
     std::unique_ptr<XConnection> m_observed;

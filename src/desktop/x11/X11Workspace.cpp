@@ -108,6 +108,7 @@ bool X11Workspace::activate(const RunningApp& app) {
         m_x->get(), xcb_get_window_attributes(m_x->get(), window), nullptr));
     if (window == XCB_WINDOW_NONE || !attributes) return false;  // the window is gone
     m_lastActivated = window;
+    ++m_activations;
     const xcb_timestamp_t time = serverTime();
     if (!windowManagerRuns()) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;

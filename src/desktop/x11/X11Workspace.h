@@ -29,9 +29,10 @@ public:
     void revealFile(const std::filesystem::path& path) override;
     std::optional<ApplicationInfo> applicationInfo(const std::string& bundleID) const override;
 
-    // The window of the last activate(), and the window that is active now; for the key poster,
-    // which waits for the one to become the other.
+    // The window of the last activate(), a number that grows with every activation, and the
+    // window that is active now; for the key poster, which waits for the one to become the other.
     xcb_window_t lastActivatedWindow() const { return m_lastActivated; }
+    std::uint64_t activationCount() const { return m_activations; }
     xcb_window_t activeWindow() const;
     // The WM_CLASS of a window: instance and class name; empty when it has none.
     std::pair<std::string, std::string> windowClass(xcb_window_t window) const;
@@ -45,6 +46,7 @@ private:
     std::unique_ptr<DesktopEntries> m_entries;
     xcb_window_t m_timeWindow;
     xcb_window_t m_lastActivated = XCB_WINDOW_NONE;
+    std::uint64_t m_activations = 0;
 };
 
 }  // namespace kelvaro::x11
