@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -93,6 +94,8 @@ struct RunningApplication {
                       fake.fileDialogs, fake.loginItem};
         (void)platform;
         delegate = std::make_unique<AppDelegate>(real, ShellConfig::fromBuild());
+        // The pointer rests away from the panel: no row is hovered while keys are typed.
+        QCursor::setPos(0, 0);
         delegate->applicationDidFinishLaunching();
         // The panel is built one main-queue turn after launching.
         while (!windows.widget(WindowRole::panel)) QCoreApplication::processEvents();

@@ -89,14 +89,18 @@ void ClipListView::rowsChanged() {
     m_model->reset();
     syncRenameFields();
     reportSelectedRow();
-    // The row under the pointer may now show another clip: the old hover ends (which hides its
-    // preview) and the new one begins.
+    // The hovered clip may have moved or gone: its hover ends (which hides its preview), and a
+    // new one begins when the pointer next moves.
     if (m_hoveredRow) {
-        const std::size_t stale = *m_hoveredRow;
         m_hoveredRow.reset();
-        if (stale < m_panel.rowCount()) m_panel.rowHoverChanged(stale, false, std::nullopt);
+        const auto row = m_hoveredClip ? m_panel.rowOf(*m_hoveredClip) : std::nullopt;
+        if (row) {
+            m_panel.rowHoverChanged(*row, false, std::nullopt);
+        } else if (m_panel.rowCount() > 0) {
+            m_panel.rowHoverChanged(0, false, std::nullopt);
+        }
     }
-    hoverUnderPointer();
+    m_hoveredClip.reset();
 }
 
 void ClipListView::looksChanged() {
@@ -165,7 +169,11 @@ void ClipListView::setHoveredRow(std::optional<std::size_t> row) {
         m_panel.rowHoverChanged(*m_hoveredRow, false, std::nullopt);
     }
     m_hoveredRow = row;
-    if (row) m_panel.rowHoverChanged(*row, true, rowMidYInPanel(*row));
+    m_hoveredClip.reset();
+    if (row) {
+        m_hoveredClip = m_panel.clipAt(*row).id;
+        m_panel.rowHoverChanged(*row, true, rowMidYInPanel(*row));
+    }
 }
 
 void ClipListView::hoverUnderPointer() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "panel/ClipScrollTracker.h"
+#include "platform/Uuid.h"
 
 namespace kelvaro {
 
@@ -64,6 +65,7 @@ private:
     ClipListModel* m_model;
     ClipRowDelegate* m_delegate;
     std::optional<std::size_t> m_hoveredRow;
+    std::optional<Uuid> m_hoveredClip;  // the clip of m_hoveredRow, which a new list may move
     std::optional<double> m_reportedSelectedMidY;
     std::vector<QPersistentModelIndex> m_renameRows;
     QPropertyAnimation m_scrollAnimation;
