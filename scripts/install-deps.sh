@@ -11,7 +11,7 @@ packages=(
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libx11-dev fonts-dejavu-core
   libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev
   libxcb-keysyms1-dev
-  libcanberra-dev sound-theme-freedesktop
+  libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   # The X11 and end-to-end tests: a virtual X server, a window manager, a tray, a session bus
   # and real X clients.
   python3 xvfb openbox trayer x11-utils xclip xdotool xterm imagemagick dbus dbus-daemon

@@ -28,6 +28,8 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 14> kThemeSo
     {"Tink", "audio-volume-change"},
 }};
 
+constexpr std::chrono::seconds kRetryAfter{30};
+
 // One id for every sound started: starting one cancels the one before.
 constexpr std::uint32_t kSoundId = 1;
 
@@ -46,26 +48,37 @@ CanberraSounds::~CanberraSounds() {
     if (m_context) ca_context_destroy(m_context);
 }
 
-bool CanberraSounds::playEvent(std::string_view eventId) {
-    if (m_unavailable) return false;
-    if (!m_context) {
-        // Opened at the first sound, so that a start without sound costs nothing.
+bool CanberraSounds::open() {
+    // The session's sound server (PulseAudio, or PipeWire speaking its protocol) where
+    // libcanberra can reach one: without a server the sounds stay silent instead of sound
+    // devices being probed and their failures printed. Only where its driver is not installed
+    // are the other drivers tried.
+    for (const bool serverOnly : {true, false}) {
         if (ca_context_create(&m_context) != CA_SUCCESS) {
             m_context = nullptr;
-            m_unavailable = true;
             return false;
         }
-        // The session's sound server alone (PulseAudio, or PipeWire speaking its protocol):
-        // without one the sounds stay silent instead of sound devices being probed and their
-        // failures printed.
-        ca_context_set_driver(m_context, "pulse");
+        if (serverOnly) ca_context_set_driver(m_context, "pulse");
         ca_context_change_props(m_context, CA_PROP_APPLICATION_NAME, "Kelvaro",
                                 CA_PROP_APPLICATION_ID, "com.KEL.Kelvaro",
                                 CA_PROP_CANBERRA_XDG_THEME_NAME, "freedesktop", nullptr);
-        if (ca_context_open(m_context) != CA_SUCCESS) {
-            ca_context_destroy(m_context);
-            m_context = nullptr;
-            m_unavailable = true;
+        const int opened = ca_context_open(m_context);
+        if (opened == CA_SUCCESS) return true;
+        ca_context_destroy(m_context);
+        m_context = nullptr;
+        if (opened != CA_ERROR_NODRIVER && opened != CA_ERROR_NOTFOUND) return false;
+    }
+    return false;
+}
+
+bool CanberraSounds::playEvent(std::string_view eventId) {
+    if (!m_context) {
+        // A session's sound server may start after the application (both at login): a failed
+        // open is tried again, but not at every sound.
+        const auto now = std::chrono::steady_clock::now();
+        if (m_lastFailure && now - *m_lastFailure < kRetryAfter) return false;
+        if (!open()) {
+            m_lastFailure = now;
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string_view>
 
@@ -26,10 +27,11 @@ public:
     static std::optional<std::string_view> themeSoundFor(std::string_view name);
 
 private:
+    bool open();  // at the first sound, so that a start without sound costs nothing
     bool playEvent(std::string_view eventId);
 
     ca_context* m_context = nullptr;
-    bool m_unavailable = false;
+    std::optional<std::chrono::steady_clock::time_point> m_lastFailure;
 };
 
 }  // namespace kelvaro
