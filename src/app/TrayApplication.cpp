@@ -94,7 +94,6 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     QtStatusItem statusItem(statusIcon);
     QtScreens screens;
     QtTextMeasurer textMeasurer;
-    QtAlerts alerts(applicationIcon());
     QtAppearance appearance;
     QtApplication application;
     QtFileDialogs fileDialogs;
@@ -110,6 +109,11 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
         [&]() -> PreferencesModel* { return shown ? shown->preferencesModel() : nullptr; },
     });
 
+    QtAlerts alerts(applicationIcon(), [&windows](Window& window) -> QWidget* {
+        for (WindowRole role : {WindowRole::panel, WindowRole::preview, WindowRole::preferences})
+            if (windows.window(role) == &window) return windows.widget(role);
+        return nullptr;
+    });
     Platform platform{scheduler,      x11->pasteboard(), x11->workspace(), userDefaults, files,
                       x11->hotkeys(), x11->keyEvents(),  sounds,           http,         statusItem,
                       windows,        screens,           textMeasurer,     alerts,       appearance,
