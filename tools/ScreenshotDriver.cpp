@@ -22,6 +22,7 @@
 #include "desktop/views/QtWindows.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/WrappedText.h"
+#include "desktop/x11/X11Workspace.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/JsonUserDefaults.h"
 #include "platform/linux/LinuxFiles.h"
@@ -91,6 +92,10 @@ int main(int argc, char** argv) {
     QtScreens screens;
     QtTextMeasurer textMeasurer;
     QtAppearance appearance;
+    // The desktop's applications, so the ignore list shows their names.
+    const std::unique_ptr<x11::X11Workspace> x11Workspace = x11::X11Workspace::create();
+    Workspace& workspace = x11Workspace ? static_cast<Workspace&>(*x11Workspace)
+                                        : static_cast<Workspace&>(fake.workspace);
     AppDelegate* delegate = nullptr;
     QtWindows windows(WindowContents{
         [&]() -> PanelModel* { return delegate ? delegate->panelModel() : nullptr; },
@@ -100,9 +105,9 @@ int main(int argc, char** argv) {
         },
         [&]() -> PreferencesModel* { return delegate ? delegate->preferencesModel() : nullptr; },
     });
-    Platform platform{scheduler,        fake.pasteboard,  fake.workspace, defaults,    files,
-                      fake.hotkeys,     fake.keyEvents,   fake.sounds,    fake.http,   statusItem,
-                      windows,          screens,          textMeasurer,   fake.alerts, appearance,
+    Platform platform{scheduler,        fake.pasteboard,  workspace,     defaults,    files,
+                      fake.hotkeys,     fake.keyEvents,   fake.sounds,   fake.http,   statusItem,
+                      windows,          screens,          textMeasurer,  fake.alerts, appearance,
                       fake.application, fake.fileDialogs, fake.loginItem};
     ShellConfig config = ShellConfig::fromBuild();
     config.hasApplicationIcon = true;
