@@ -87,7 +87,6 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     QtStatusItem statusItem(statusItemIcon);
     QtScreens screens;
     QtTextMeasurer textMeasurer;
-    QtAlerts alerts(applicationIcon());
     QtAppearance appearance;
     QtApplication application;
     QtFileDialogs fileDialogs;
@@ -96,6 +95,11 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     AppDelegate* shown = nullptr;  // the delegate, once it exists, for the windows' content
     QtWindows windows(delegateWindowContents(shown));
 
+    QtAlerts alerts(applicationIcon(), [&windows](Window& window) -> QWidget* {
+        for (WindowRole role : {WindowRole::panel, WindowRole::preview, WindowRole::preferences})
+            if (windows.window(role) == &window) return windows.widget(role);
+        return nullptr;
+    });
     Platform platform{scheduler,      x11->pasteboard(), x11->workspace(), userDefaults, files,
                       x11->hotkeys(), x11->keyEvents(),  sounds,           http,         statusItem,
                       windows,        screens,           textMeasurer,     alerts,       appearance,

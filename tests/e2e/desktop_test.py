@@ -42,10 +42,14 @@ def test_private_mode_ignored_applications_and_passwords_are_not_recorded(d):
     d.activate(d.terminal)
     check(d.kelvaro("private", "on").stdout == b"on\n", "private mode did not turn on")
     d.copy("copied in private mode")
+    d.settle()  # the copy is counted while private mode is still on
     check(d.kelvaro("private", "off").stdout == b"off\n", "private mode did not turn off")
 
     d.activate(d.ignored_terminal)
     d.copy("copied in an ignored application")
+    # The application asks which window is in front when it sees the copy: it must have seen it
+    # before another window comes forward.
+    d.settle()
     d.activate(d.terminal)
     password = d.own_clipboard("--password", "hunter2-password")
     # The application looked at the copy's targets, saw the hint and passed the copy over.
@@ -71,8 +75,9 @@ def test_a_clipboard_owner_that_never_answers_freezes_nothing(d):
     hanging = d.own_clipboard("--hang")
     started = time.monotonic()
     d.press_shortcut()
-    wait_until("the panel to open", d.panel_open, deadline=PANEL_PROMPTLY)
-    check(time.monotonic() - started < PANEL_PROMPTLY, "the panel opened late")
+    wait_until("the panel to open", d.panel_open)
+    took = time.monotonic() - started
+    check(took < PANEL_PROMPTLY, "the panel took %.1f s to open" % took)
     d.close_panel()
     d.copy("copied after the hanging owner")
     wait_until("the copy after the hang", lambda: d.clip("copied after the hanging owner"))
