@@ -21,6 +21,7 @@
 #include "desktop/app/TimingLog.h"
 #include "desktop/views/QtAppearance.h"
 #include "desktop/views/QtWindows.h"
+#include "desktop/views/ShellBinding.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/WrappedText.h"
 #include "panel/ClipPreview.h"
@@ -29,18 +30,10 @@
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/PrivateFolder.h"
 #include "shell/AppDelegate.h"
-#include "shell/StatusItemController.h"
 
 namespace kelvaro {
 
 namespace {
-
-// The tray shows the application's own drawings for its two status symbols.
-QIcon statusIcon(const std::string& symbolName) {
-    if (symbolName == StatusItemController::kSymbol) return trayIcon(false);
-    if (symbolName == StatusItemController::kPrivateSymbol) return trayIcon(true);
-    return symbolIcon(symbolName);
-}
 
 // What other `kelvaro` processes reach through the instance socket.
 class DelegateHost final : public InstanceHost {
@@ -92,7 +85,7 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     QtScheduler scheduler;
     CanberraSounds sounds;
     QtHttp http;
-    QtStatusItem statusItem(statusIcon);
+    QtStatusItem statusItem(statusItemIcon);
     QtScreens screens;
     QtTextMeasurer textMeasurer;
     QtAppearance appearance;
@@ -101,14 +94,7 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     AutostartLoginItem loginItem(files, executablePath(argv[0]));
 
     AppDelegate* shown = nullptr;  // the delegate, once it exists, for the windows' content
-    QtWindows windows(WindowContents{
-        [&]() -> PanelModel* { return shown ? shown->panelModel() : nullptr; },
-        [&]() -> std::optional<ClipPreviewContent> {
-            if (!shown || !shown->panelWindows().previewClip()) return std::nullopt;
-            return clipPreviewContent(*shown->panelWindows().previewClip());
-        },
-        [&]() -> PreferencesModel* { return shown ? shown->preferencesModel() : nullptr; },
-    });
+    QtWindows windows(delegateWindowContents(shown));
 
     QtAlerts alerts(applicationIcon(), [&windows](Window& window) -> QWidget* {
         for (WindowRole role : {WindowRole::panel, WindowRole::preview, WindowRole::preferences})
