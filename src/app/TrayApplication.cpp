@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "app/InstanceService.h"
 #include "desktop/CanberraSounds.h"
 #include "desktop/QtHttp.h"
@@ -77,7 +78,7 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     const auto x11 = X11Backend::connect(nullptr, error);
     if (!x11) {
         std::cerr << "kelvaro: " << error << '\n';
-        return 1;
+        return kExitFailure;
     }
     LinuxFiles files;
     JsonUserDefaults userDefaults(files, JsonUserDefaults::defaultPath());

@@ -83,10 +83,14 @@ class Desktop:
     def kelvaro(self, *args, stdin=None):
         return run([KELVARO, *args], env=self.env, stdin=stdin)
 
-    def start(self, extra_env=None):
+    def start(self, extra_env=None, wait=True):
         env = dict(self.env, **(extra_env or {}))
         self.app = subprocess.Popen([KELVARO], env=env, stdout=self.app_log,
                                     stderr=subprocess.STDOUT)
+        if wait:
+            self.wait_until_answering()
+
+    def wait_until_answering(self):
         wait_until("the application to answer", lambda: self.kelvaro("private").returncode == 0)
 
     def stop(self):

@@ -105,8 +105,13 @@ def measure_start_and_memory():
                   "defaults write failed")
         size = write_history(d, HISTORY_CLIPS)
         started = now_ms()
-        d.start(TIMING)
+        d.start(TIMING, wait=False)
+        # Seen from outside too: the icon's window mapped in the tray, polled with xdotool, an
+        # upper bound that includes the polling's own delay.
+        wait_until("the tray icon", d.tray_icon)
+        mapped = now_ms()
         shown, _ = next_mark(d, "tray-shown", 0)
+        d.wait_until_answering()
         check(d.kelvaro("toggle").returncode == 0, "toggle failed")
         wait_until("the panel to open", d.panel_open)
         check(d.kelvaro("toggle").returncode == 0, "toggle failed")
@@ -115,7 +120,7 @@ def measure_start_and_memory():
         # Checked afterwards: printing the whole history costs memory of its own.
         check(len(d.history()) == HISTORY_CLIPS, "the history did not load whole")
         after_listing = resident_mb(d.app.pid)
-        return shown - started, rss, after_listing, size / 1e6
+        return shown - started, mapped - started, rss, after_listing, size / 1e6
     finally:
         d.stop()
 
@@ -150,9 +155,9 @@ def main():
         median, worst = measure_copies()
         results.append(("copy to history, median of %d" % COPIES, median, 15, "ms",
                         "(slowest %.1f ms)" % worst))
-        start, rss, after_listing, size = measure_start_and_memory()
+        start, mapped, rss, after_listing, size = measure_start_and_memory()
         results.append(("start to tray icon, %d clips (%.1f MB)" % (HISTORY_CLIPS, size), start,
-                        150, "ms", ""))
+                        150, "ms", "(icon window seen mapped after %.0f ms)" % mapped))
         results.append(("resident memory, panel opened once", rss, 60, "MB",
                         "(%.1f MB after `list --json`)" % after_listing))
         gap = measure_big_copy()
