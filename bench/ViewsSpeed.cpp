@@ -19,6 +19,7 @@
 #include "desktop/views/PanelSearchBar.h"
 #include "desktop/views/PanelView.h"
 #include "desktop/views/QtWindows.h"
+#include "desktop/views/ShellBinding.h"
 #include "desktop/views/WrappedText.h"
 #include "platform/fake/FakePlatform.h"
 #include "shell/AppDelegate.h"
@@ -94,6 +95,7 @@ struct RunningApplication {
                       fake.fileDialogs, fake.loginItem};
         (void)platform;
         delegate = std::make_unique<AppDelegate>(real, ShellConfig::fromBuild());
+        running = delegate.get();
         // The pointer rests away from the panel: no row is hovered while keys are typed.
         QCursor::setPos(0, 0);
         delegate->applicationDidFinishLaunching();
@@ -121,15 +123,8 @@ struct RunningApplication {
     FakePlatform fake;
     QtScheduler scheduler;
     QtTextMeasurer textMeasurer;
-    QtWindows windows{WindowContents{
-        [this]() -> PanelModel* { return delegate ? delegate->panelModel() : nullptr; },
-        [this]() -> std::optional<ClipPreviewContent> {
-            const auto& clip = delegate->panelWindows().previewClip();
-            if (!clip) return std::nullopt;
-            return clipPreviewContent(*clip);
-        },
-        [this]() -> PreferencesModel* { return delegate ? delegate->preferencesModel() : nullptr; },
-    }};
+    AppDelegate* running = nullptr;  // set once the delegate exists
+    QtWindows windows{delegateWindowContents(running)};
     std::unique_ptr<AppDelegate> delegate;
 };
 

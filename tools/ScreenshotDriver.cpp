@@ -20,13 +20,14 @@
 #include "desktop/views/FloatingWindow.h"
 #include "desktop/views/QtAppearance.h"
 #include "desktop/views/QtWindows.h"
+#include "desktop/views/ShellBinding.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/WrappedText.h"
+#include "desktop/x11/X11Workspace.h"
 #include "platform/fake/FakePlatform.h"
 #include "platform/linux/JsonUserDefaults.h"
 #include "platform/linux/LinuxFiles.h"
 #include "shell/AppDelegate.h"
-#include "shell/StatusItemController.h"
 
 namespace kelvaro {
 namespace {
@@ -49,12 +50,6 @@ bool waitFor(Condition condition, int milliseconds = 5000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     return true;
-}
-
-QIcon statusIcon(const std::string& symbolName) {
-    if (symbolName == StatusItemController::kSymbol) return trayIcon(false);
-    if (symbolName == StatusItemController::kPrivateSymbol) return trayIcon(true);
-    return symbolIcon(symbolName);
 }
 
 // What the X server shows in a rectangle of the screen.
@@ -87,22 +82,19 @@ int main(int argc, char** argv) {
     LinuxFiles files;
     JsonUserDefaults defaults(files, JsonUserDefaults::defaultPath());
     QtScheduler scheduler;
-    QtStatusItem statusItem(statusIcon);
+    QtStatusItem statusItem(statusItemIcon);
     QtScreens screens;
     QtTextMeasurer textMeasurer;
     QtAppearance appearance;
+    // The desktop's applications, so the ignore list shows their names.
+    const std::unique_ptr<x11::X11Workspace> x11Workspace = x11::X11Workspace::create();
+    Workspace& workspace = x11Workspace ? static_cast<Workspace&>(*x11Workspace)
+                                        : static_cast<Workspace&>(fake.workspace);
     AppDelegate* delegate = nullptr;
-    QtWindows windows(WindowContents{
-        [&]() -> PanelModel* { return delegate ? delegate->panelModel() : nullptr; },
-        [&]() -> std::optional<ClipPreviewContent> {
-            if (!delegate || !delegate->panelWindows().previewClip()) return std::nullopt;
-            return clipPreviewContent(*delegate->panelWindows().previewClip());
-        },
-        [&]() -> PreferencesModel* { return delegate ? delegate->preferencesModel() : nullptr; },
-    });
-    Platform platform{scheduler,        fake.pasteboard,  fake.workspace, defaults,    files,
-                      fake.hotkeys,     fake.keyEvents,   fake.sounds,    fake.http,   statusItem,
-                      windows,          screens,          textMeasurer,   fake.alerts, appearance,
+    QtWindows windows(delegateWindowContents(delegate));
+    Platform platform{scheduler,        fake.pasteboard,  workspace,     defaults,    files,
+                      fake.hotkeys,     fake.keyEvents,   fake.sounds,   fake.http,   statusItem,
+                      windows,          screens,          textMeasurer,  fake.alerts, appearance,
                       fake.application, fake.fileDialogs, fake.loginItem};
     ShellConfig config = ShellConfig::fromBuild();
     config.hasApplicationIcon = true;

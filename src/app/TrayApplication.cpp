@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 
+#include "app/CommandLine.h"
 #include "app/InstanceService.h"
 #include "desktop/CanberraSounds.h"
 #include "desktop/QtHttp.h"
@@ -20,6 +21,7 @@
 #include "desktop/app/TimingLog.h"
 #include "desktop/views/QtAppearance.h"
 #include "desktop/views/QtWindows.h"
+#include "desktop/views/ShellBinding.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/WrappedText.h"
 #include "panel/ClipPreview.h"
@@ -28,18 +30,10 @@
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/PrivateFolder.h"
 #include "shell/AppDelegate.h"
-#include "shell/StatusItemController.h"
 
 namespace kelvaro {
 
 namespace {
-
-// The tray shows the application's own drawings for its two status symbols.
-QIcon statusIcon(const std::string& symbolName) {
-    if (symbolName == StatusItemController::kSymbol) return trayIcon(false);
-    if (symbolName == StatusItemController::kPrivateSymbol) return trayIcon(true);
-    return symbolIcon(symbolName);
-}
 
 // What other `kelvaro` processes reach through the instance socket.
 class DelegateHost final : public InstanceHost {
@@ -84,32 +78,29 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     const auto x11 = X11Backend::connect(nullptr, error);
     if (!x11) {
         std::cerr << "kelvaro: " << error << '\n';
-        return 1;
+        return kExitFailure;
     }
     LinuxFiles files;
     JsonUserDefaults userDefaults(files, JsonUserDefaults::defaultPath());
     QtScheduler scheduler;
     CanberraSounds sounds;
     QtHttp http;
-    QtStatusItem statusItem(statusIcon);
+    QtStatusItem statusItem(statusItemIcon);
     QtScreens screens;
     QtTextMeasurer textMeasurer;
-    QtAlerts alerts(applicationIcon());
     QtAppearance appearance;
     QtApplication application;
     QtFileDialogs fileDialogs;
     AutostartLoginItem loginItem(files, executablePath(argv[0]));
 
     AppDelegate* shown = nullptr;  // the delegate, once it exists, for the windows' content
-    QtWindows windows(WindowContents{
-        [&]() -> PanelModel* { return shown ? shown->panelModel() : nullptr; },
-        [&]() -> std::optional<ClipPreviewContent> {
-            if (!shown || !shown->panelWindows().previewClip()) return std::nullopt;
-            return clipPreviewContent(*shown->panelWindows().previewClip());
-        },
-        [&]() -> PreferencesModel* { return shown ? shown->preferencesModel() : nullptr; },
-    });
+    QtWindows windows(delegateWindowContents(shown));
 
+    QtAlerts alerts(applicationIcon(), [&windows](Window& window) -> QWidget* {
+        for (WindowRole role : {WindowRole::panel, WindowRole::preview, WindowRole::preferences})
+            if (windows.window(role) == &window) return windows.widget(role);
+        return nullptr;
+    });
     Platform platform{scheduler,      x11->pasteboard(), x11->workspace(), userDefaults, files,
                       x11->hotkeys(), x11->keyEvents(),  sounds,           http,         statusItem,
                       windows,        screens,           textMeasurer,     alerts,       appearance,

@@ -127,21 +127,5 @@ TEST_F(InstanceServerTest, AnOversizedOrStalledRequestCostsOtherClientsNothing) 
     EXPECT_TRUE(host.store().clips().empty());
 }
 
-// Socket notifiers need an application object; the tests run its event loop themselves.
-class EventLoopEnvironment final : public ::testing::Environment {
-public:
-    void SetUp() override { m_app = std::make_unique<QCoreApplication>(m_argc, m_argv); }
-    void TearDown() override { m_app.reset(); }
-
-private:
-    int m_argc = 1;
-    char m_name[16] = "instance-tests";
-    char* m_argv[2] = {m_name, nullptr};
-    std::unique_ptr<QCoreApplication> m_app;
-};
-
-[[maybe_unused]] const auto* const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new EventLoopEnvironment);
-
 }  // namespace
 }  // namespace kelvaro

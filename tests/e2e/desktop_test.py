@@ -18,9 +18,19 @@ SCREENSHOT = os.path.join(BUILD, "e2e-panel.png")
 # The panel is open "at once": well within this, even with the clipboard's owner hanging.
 PANEL_PROMPTLY = 2.0
 IGNORED_CLASS = "KelvaroIgnoredTerm"
+LEFTOVER = ".clips.json.Ab12Cd"  # what an interrupted atomic write of the history leaves
 
 
 # The tests, in the order they run: later ones build on the history the earlier ones made.
+def test_start_tidies_its_own_folders(d):
+    for path, mode in ((d.data_folder, 0o700), (d.config_folder, 0o700),
+                       (os.path.join(d.config_folder, "defaults.json"), 0o600)):
+        actual = os.stat(path).st_mode & 0o777
+        check(actual == mode, "%s is %o, not %o" % (path, actual, mode))
+    check(not os.path.exists(os.path.join(d.data_folder, LEFTOVER)),
+          "the leftover of an interrupted write is still there")
+
+
 def test_copy_is_recorded_with_the_application_in_front(d):
     d.activate(d.terminal)
     d.copy("copied in the terminal")
@@ -32,10 +42,14 @@ def test_private_mode_ignored_applications_and_passwords_are_not_recorded(d):
     d.activate(d.terminal)
     check(d.kelvaro("private", "on").stdout == b"on\n", "private mode did not turn on")
     d.copy("copied in private mode")
+    d.settle()  # the copy is counted while private mode is still on
     check(d.kelvaro("private", "off").stdout == b"off\n", "private mode did not turn off")
 
     d.activate(d.ignored_terminal)
     d.copy("copied in an ignored application")
+    # The application asks which window is in front when it sees the copy: it must have seen it
+    # before another window comes forward.
+    d.settle()
     d.activate(d.terminal)
     password = d.own_clipboard("--password", "hunter2-password")
     # The application looked at the copy's targets, saw the hint and passed the copy over.
@@ -61,8 +75,9 @@ def test_a_clipboard_owner_that_never_answers_freezes_nothing(d):
     hanging = d.own_clipboard("--hang")
     started = time.monotonic()
     d.press_shortcut()
-    wait_until("the panel to open", d.panel_open, deadline=PANEL_PROMPTLY)
-    check(time.monotonic() - started < PANEL_PROMPTLY, "the panel opened late")
+    wait_until("the panel to open", d.panel_open)
+    took = time.monotonic() - started
+    check(took < PANEL_PROMPTLY, "the panel took %.1f s to open" % took)
     d.close_panel()
     d.copy("copied after the hanging owner")
     wait_until("the copy after the hang", lambda: d.clip("copied after the hanging owner"))
@@ -146,6 +161,7 @@ def test_without_a_tray_the_application_runs_and_toggle_opens_the_panel(d):
 TESTS_WITHOUT_TRAY = [test_without_a_tray_the_application_runs_and_toggle_opens_the_panel]
 
 TESTS = [
+    test_start_tidies_its_own_folders,
     test_copy_is_recorded_with_the_application_in_front,
     test_private_mode_ignored_applications_and_passwords_are_not_recorded,
     test_the_shortcut_opens_the_panel_and_escape_closes_it,
@@ -174,6 +190,15 @@ def main():
         # The ignore list is written on the files before the application reads it at start.
         ignored = d.kelvaro("defaults", "write", "ignoredBundleIDs", "--array", IGNORED_CLASS)
         check(ignored.returncode == 0, "defaults write failed: " + ignored.stderr.decode())
+        # Folders and files left wider than the application makes them, and a leftover.
+        d.data_folder = os.path.join(d.env["XDG_DATA_HOME"], "com.KEL.Kelvaro")
+        d.config_folder = os.path.join(d.env["XDG_CONFIG_HOME"], "com.KEL.Kelvaro")
+        os.makedirs(d.data_folder)
+        with open(os.path.join(d.data_folder, LEFTOVER), "w") as f:
+            f.write("[")
+        for path, mode in ((d.data_folder, 0o755), (d.config_folder, 0o755),
+                           (os.path.join(d.config_folder, "defaults.json"), 0o644)):
+            os.chmod(path, mode)
         d.terminal = d.start_terminal("XTerm", "cat > '%s'" % d.pasted_file)
         d.ignored_terminal = d.start_terminal(IGNORED_CLASS, "cat > /dev/null")
         d.start()

@@ -83,10 +83,14 @@ class Desktop:
     def kelvaro(self, *args, stdin=None):
         return run([KELVARO, *args], env=self.env, stdin=stdin)
 
-    def start(self, extra_env=None):
+    def start(self, extra_env=None, wait=True):
         env = dict(self.env, **(extra_env or {}))
         self.app = subprocess.Popen([KELVARO], env=env, stdout=self.app_log,
                                     stderr=subprocess.STDOUT)
+        if wait:
+            self.wait_until_answering()
+
+    def wait_until_answering(self):
         wait_until("the application to answer", lambda: self.kelvaro("private").returncode == 0)
 
     def stop(self):
@@ -152,6 +156,19 @@ class Desktop:
                                 input=text.encode(), stdout=subprocess.DEVNULL,
                                 stderr=subprocess.DEVNULL, timeout=DEADLINE)
         check(result.returncode == 0, "xclip failed")
+        wait_until("xclip to own the clipboard", lambda: self.clipboard() == text)
+
+    def clipboard(self):
+        result = subprocess.run(["xclip", "-selection", "clipboard", "-o"], env=self.env,
+                                capture_output=True, timeout=DEADLINE)
+        return result.stdout.decode("utf-8", "replace") if result.returncode == 0 else None
+
+    def settle(self):
+        """Returns once the application has handled what the X server told it before now: two
+        requests in a row through its socket, each answered on the main thread after the events
+        that were waiting beside it."""
+        for _ in range(2):
+            check(self.kelvaro("private").returncode == 0, "the application did not answer")
 
     def own_clipboard(self, *args):
         process = self.spawn([OWNER, *args], stdout=subprocess.PIPE, bufsize=0)

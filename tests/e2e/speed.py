@@ -24,7 +24,7 @@ from harness import Desktop, Failure, check, wait_until
 
 COPIES = 20
 HISTORY_CLIPS = 10_000
-CLIP_BYTES = 1_000
+CLIP_BYTES = 760  # with its JSON, about 1 KB a clip
 BIG_COPY_BYTES = 100 * 1024 * 1024
 TIMING = {"KELVARO_TIMING_LOG": "1"}
 
@@ -105,14 +105,22 @@ def measure_start_and_memory():
                   "defaults write failed")
         size = write_history(d, HISTORY_CLIPS)
         started = now_ms()
-        d.start(TIMING)
+        d.start(TIMING, wait=False)
+        # Seen from outside too: the icon's window mapped in the tray, polled with xdotool, an
+        # upper bound that includes the polling's own delay.
+        wait_until("the tray icon", d.tray_icon)
+        mapped = now_ms()
         shown, _ = next_mark(d, "tray-shown", 0)
-        check(len(d.history()) == HISTORY_CLIPS, "the history did not load whole")
+        d.wait_until_answering()
         check(d.kelvaro("toggle").returncode == 0, "toggle failed")
         wait_until("the panel to open", d.panel_open)
         check(d.kelvaro("toggle").returncode == 0, "toggle failed")
         wait_until("the panel to close", lambda: not d.panel_open())
-        return shown - started, resident_mb(d.app.pid), size / 1e6
+        rss = resident_mb(d.app.pid)
+        # Checked afterwards: printing the whole history costs memory of its own.
+        check(len(d.history()) == HISTORY_CLIPS, "the history did not load whole")
+        after_listing = resident_mb(d.app.pid)
+        return shown - started, mapped - started, rss, after_listing, size / 1e6
     finally:
         d.stop()
 
@@ -147,10 +155,11 @@ def main():
         median, worst = measure_copies()
         results.append(("copy to history, median of %d" % COPIES, median, 15, "ms",
                         "(slowest %.1f ms)" % worst))
-        start, rss, size = measure_start_and_memory()
+        start, mapped, rss, after_listing, size = measure_start_and_memory()
         results.append(("start to tray icon, %d clips (%.1f MB)" % (HISTORY_CLIPS, size), start,
-                        150, "ms", ""))
-        results.append(("resident memory, panel opened once", rss, 60, "MB", ""))
+                        150, "ms", "(icon window seen mapped after %.0f ms)" % mapped))
+        results.append(("resident memory, panel opened once", rss, 60, "MB",
+                        "(%.1f MB after `list --json`)" % after_listing))
         gap = measure_big_copy()
         results.append(("longest event-loop gap, 100 MB copy", gap, 250, "ms", ""))
     except Failure as error:

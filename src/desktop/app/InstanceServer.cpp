@@ -1,5 +1,6 @@
 #include "desktop/app/InstanceServer.h"
 
+#include <malloc.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -16,6 +17,9 @@ namespace {
 // than this to arrive, or a reply that takes longer to be read, is not worth the descriptor.
 constexpr int kRequestDeadlineMs = 30000;
 constexpr int kMaxConnections = 32;
+// A command that printed the whole history (`list --json`) built its reply in several copies;
+// the allocator keeps such freed memory mapped unless asked to give it back.
+constexpr std::size_t kLargeMessageBytes = std::size_t{1} << 20;
 
 // One accepted connection: reads a request, writes the reply, then deletes itself.
 class Connection final : public QObject {
@@ -33,7 +37,13 @@ public:
         QObject::connect(&m_deadline, &QTimer::timeout, this, [this] { finish(); });
         m_deadline.start(kRequestDeadlineMs);
     }
-    ~Connection() override { ::close(m_fd); }
+    ~Connection() override {
+        ::close(m_fd);
+        if (m_reply.size() + m_requestBytes >= kLargeMessageBytes) {
+            m_reply = {};
+            ::malloc_trim(0);
+        }
+    }
 
 private:
     void read() {
@@ -52,7 +62,9 @@ private:
         if (m_reader.state() == InstanceMessageReader::State::invalid) return finish();
         if (m_reader.state() != InstanceMessageReader::State::complete) return;
         m_readable.setEnabled(false);
-        m_reply = m_service.answerMessage(m_reader.header(), m_reader.takeData());
+        std::string data = m_reader.takeData();
+        m_requestBytes = data.size();
+        m_reply = m_service.answerMessage(m_reader.header(), std::move(data));
         // A caller that stops reading its reply gets as long as one that is slow to send.
         m_deadline.start(kRequestDeadlineMs);
         write();
@@ -87,6 +99,7 @@ private:
     QTimer m_deadline;
     InstanceMessageReader m_reader;
     std::string m_reply;
+    std::size_t m_requestBytes = 0;
     std::size_t m_written = 0;
 };
 

@@ -19,6 +19,10 @@ constexpr int kBadgeSide = 28;
 QPixmap alertPixmap(const QIcon& icon, AlertStyle style) {
     QPixmap pixmap = icon.pixmap(kIconSide, kIconSide);
     if (style != AlertStyle::warning) return pixmap;
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(kIconSide, kIconSide);
+        pixmap.fill(Qt::transparent);
+    }
     const QIcon badge = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning);
     QPainter painter(&pixmap);
     painter.drawPixmap(kIconSide - kBadgeSide, kIconSide - kBadgeSide,
@@ -28,8 +32,9 @@ QPixmap alertPixmap(const QIcon& icon, AlertStyle style) {
 
 // A message box showing the request, with its buttons in the request's order.
 std::unique_ptr<QMessageBox> makeBox(const QIcon& icon, const AlertRequest& request,
-                                     std::vector<QAbstractButton*>& buttons) {
-    auto box = std::make_unique<QMessageBox>();
+                                     std::vector<QAbstractButton*>& buttons,
+                                     QWidget* parent = nullptr) {
+    auto box = std::make_unique<QMessageBox>(parent);
     box->setWindowTitle(QApplication::applicationDisplayName());
     box->setIconPixmap(alertPixmap(icon, request.style));
     box->setText(QString::fromStdString(request.message));
@@ -66,9 +71,11 @@ AlertResponse QtAlerts::runModal(const AlertRequest& request) {
     return responseOf(*box, buttons);
 }
 
-void QtAlerts::beginSheet(Window&, const AlertRequest& request, Completion completion) {
+void QtAlerts::beginSheet(Window& parent, const AlertRequest& request, Completion completion) {
     auto buttons = std::make_shared<std::vector<QAbstractButton*>>();
-    QMessageBox* box = makeBox(m_icon, request, *buttons).release();
+    QWidget* parentWidget = m_widgetOf ? m_widgetOf(parent) : nullptr;
+    QMessageBox* box = makeBox(m_icon, request, *buttons, parentWidget).release();
+    // With a parent, open() makes the box modal to that window alone, as a sheet is.
     box->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(box, &QMessageBox::finished, box,
                      [box, buttons, completion = std::move(completion)](int) {

@@ -6,13 +6,16 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "desktop/views/ColoredLabel.h"
 #include "desktop/views/IconButton.h"
 #include "desktop/views/ViewStyle.h"
 
 namespace kelvaro {
 
 PanelFooterBar::PanelFooterBar(QWidget* parent)
-    : QWidget(parent), m_text(new QLabel(this)), m_menuButton(new IconButton(this)) {
+    : QWidget(parent),
+      m_text(new ColoredLabel(QString(), Color::named(ColorRole::secondary), this)),
+      m_menuButton(new IconButton(this)) {
     setFixedHeight(static_cast<int>(panel_metrics::footerHeight));
     auto* layout = new QHBoxLayout(this);
     const int inset = static_cast<int>(panel_metrics::footerInset);
@@ -24,13 +27,15 @@ PanelFooterBar::PanelFooterBar(QWidget* parent)
     connect(m_menuButton, &IconButton::clicked, this, &PanelFooterBar::popUpMenu);
 }
 
+QLabel& PanelFooterBar::sizeLabel() {
+    return *m_text;
+}
+
 void PanelFooterBar::setState(const PanelFooterState& state) {
     m_state = state;
     m_text->setText(toQString(state.text));
     m_text->setToolTip(toQString(state.tooltip));
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, resolveColor(state.textColor, colorSchemeOf(*this)));
-    m_text->setPalette(palette);
+    m_text->setColor(state.textColor);
     m_menuButton->setState(state.menuButton);
     update();
 }

@@ -9,6 +9,7 @@ class QLabel;
 
 namespace kelvaro {
 
+class ColoredLabel;
 class IconButton;
 
 // The footer row on its shade: the size text in its usage colour with the limits as tooltip, and
@@ -22,7 +23,7 @@ public:
     void setOnMenuChosen(std::function<void(FooterMenuAction)> onChosen) {
         m_onChosen = std::move(onChosen);
     }
-    QLabel& sizeLabel() { return *m_text; }
+    QLabel& sizeLabel();
     IconButton& menuButton() { return *m_menuButton; }
 
 protected:
@@ -32,7 +33,7 @@ private:
     void popUpMenu();
 
     PanelFooterState m_state;
-    QLabel* m_text;
+    ColoredLabel* m_text;
     IconButton* m_menuButton;
     std::function<void(FooterMenuAction)> m_onChosen;
 };

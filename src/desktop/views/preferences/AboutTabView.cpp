@@ -3,6 +3,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include "desktop/views/ColoredLabel.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/ViewStyle.h"
 
@@ -11,12 +12,9 @@ namespace {
 
 QLabel* styledLabel(const std::string& text, const Font& font, const Color& color,
                     QWidget* parent) {
-    auto* label = new QLabel(toQString(text), parent);
+    auto* label = new ColoredLabel(toQString(text), color, parent);
     label->setFont(resolveFont(font));
     label->setAlignment(Qt::AlignCenter);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, resolveColor(color, colorSchemeOf(*parent)));
-    label->setPalette(palette);
     return label;
 }
 

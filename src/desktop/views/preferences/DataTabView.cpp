@@ -1,5 +1,7 @@
 #include "desktop/views/preferences/DataTabView.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -30,11 +32,7 @@ DataTabView::DataTabView(DataSettings& model, QWidget* parent) : QWidget(parent)
     auto* exportButton = new QPushButton(toQString(DataSettings::kExportTitle));
     auto* importButton = new QPushButton(toQString(DataSettings::kImportTitle));
     m_clear = new QPushButton(toQString(DataSettings::kClearTitle));
-    // The destructive button's title in the scheme's red.
-    QPalette red = m_clear->palette();
-    red.setColor(QPalette::ButtonText,
-                 resolveColor(Color::named(ColorRole::systemRed), colorSchemeOf(*this)));
-    m_clear->setPalette(red);
+    applyColors();
     for (QPushButton* button : {exportButton, importButton, m_clear}) {
         button->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
         button->setMinimumWidth(170);
@@ -45,6 +43,19 @@ DataTabView::DataTabView(DataSettings& model, QWidget* parent) : QWidget(parent)
     connect(m_clear, &QPushButton::clicked, this, [this] { m_model.requestClear(); });
     m_changed = m_model.changed.connect([this] { refresh(); });
     refresh();
+}
+
+// The destructive button's title in the scheme's red.
+void DataTabView::applyColors() {
+    QPalette red = m_clear->palette();
+    red.setColor(QPalette::ButtonText, resolveColor(Color::named(ColorRole::systemRed),
+                                                    colorSchemeOf(QApplication::palette())));
+    m_clear->setPalette(red);
+}
+
+void DataTabView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ApplicationPaletteChange) applyColors();
+    QWidget::changeEvent(event);
 }
 
 void DataTabView::refresh() {

@@ -21,8 +21,12 @@ public:
     QLabel& statisticValue(std::size_t index) { return *m_values[index]; }
     QPushButton& clearButton() { return *m_clear; }
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
     void refresh();
+    void applyColors();
     void confirmClear();
 
     DataSettings& m_model;

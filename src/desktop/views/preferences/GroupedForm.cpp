@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
+#include "desktop/views/ColoredLabel.h"
 #include "desktop/views/ViewStyle.h"
 
 namespace kelvaro {
@@ -37,13 +39,9 @@ void FormRow::paintEvent(QPaintEvent*) {
 }
 
 QLabel* makeNoteLabel(const QString& text, QWidget* parent) {
-    auto* label = new QLabel(text, parent);
+    auto* label = new ColoredLabel(text, Color::named(ColorRole::secondary), parent);
     label->setWordWrap(true);
     label->setFont(resolveFont(Font{FontStyle::caption}));
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText,
-                     resolveColor(Color::named(ColorRole::secondary), colorSchemeOf(*label)));
-    label->setPalette(palette);
     return label;
 }
 
@@ -59,8 +57,9 @@ GroupedForm::GroupedForm(QWidget* parent) : QScrollArea(parent), m_body(new QWid
     m_body->installEventFilter(this);
     viewport()->setAutoFillBackground(false);
     m_body->setAutoFillBackground(false);
-    // A thin scroll bar that stays out of the way of the boxes.
-    setStyleSheet(QStringLiteral(
+    // A thin scroll bar that stays out of the way of the boxes. The style sheet is the bar's
+    // alone: on the form it would freeze the palettes of every control when the scheme changes.
+    verticalScrollBar()->setStyleSheet(QStringLiteral(
         "QScrollBar:vertical { width: 8px; background: transparent; margin: 2px; }"
         "QScrollBar::handle:vertical { background: rgba(128, 128, 128, 110); border-radius: 2px;"
         " min-height: 24px; }"

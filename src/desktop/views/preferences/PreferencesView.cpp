@@ -1,5 +1,7 @@
 #include "desktop/views/preferences/PreferencesView.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QStackedWidget>
@@ -22,11 +24,9 @@ constexpr int kToolbarHeight = 58;
 constexpr int kSymbolSize = 20;
 constexpr int kFormFontSize = 13;
 
-QIcon tabIcon(std::string_view symbol, const QWidget& widget) {
-    // The symbol in the label colour; white on the selected tab's accent.
+QIcon tabIcon(std::string_view symbol, ColorScheme scheme, qreal ratio) {
+    // The symbol in the secondary colour; in the accent colour on the selected tab.
     QIcon icon;
-    const ColorScheme scheme = colorSchemeOf(widget);
-    const qreal ratio = widget.devicePixelRatioF();
     icon.addPixmap(symbolPixmap(symbol, kSymbolSize,
                                 resolveColor(Color::named(ColorRole::secondary), scheme), ratio),
                    QIcon::Normal, QIcon::Off);
@@ -60,7 +60,6 @@ PreferencesView::PreferencesView(PreferencesModel& model, QWidget* parent)
         button->setText(label);
         button->setToolTip(label);
         button->setAccessibleName(label);
-        button->setIcon(tabIcon(settingsTabSymbol(tab), *this));
         button->setIconSize(QSize(kSymbolSize, kSymbolSize));
         button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
         button->setCheckable(true);
@@ -73,16 +72,7 @@ PreferencesView::PreferencesView(PreferencesModel& model, QWidget* parent)
         row->addWidget(button);
     }
     row->addStretch(1);
-    // The selected tab: its symbol and label in the accent colour on a faint accent background.
-    const QColor accent = resolveColor(accentGreen, colorSchemeOf(*this));
-    m_toolbar->setStyleSheet(
-        QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 3px 6px; }"
-                       "QToolButton:hover { background: rgba(128, 128, 128, 30); }"
-                       "QToolButton:checked { background: rgba(%1, %2, %3, 38); color: %4; }")
-            .arg(accent.red())
-            .arg(accent.green())
-            .arg(accent.blue())
-            .arg(accent.name()));
+    applyColors();
     column->addWidget(m_toolbar);
     column->addWidget(m_pages, 1);
 
@@ -112,6 +102,31 @@ void PreferencesView::showTab(SettingsTab tab) {
         m_buttons[static_cast<std::size_t>(other)]->setChecked(other == tab);
     }
     m_pages->setCurrentIndex(static_cast<int>(tab));
+}
+
+void PreferencesView::applyColors() {
+    const ColorScheme scheme = colorSchemeOf(QApplication::palette());
+    for (SettingsTab tab : kAllSettingsTabs) {
+        m_buttons[static_cast<std::size_t>(tab)]->setIcon(
+            tabIcon(settingsTabSymbol(tab), scheme, devicePixelRatioF()));
+    }
+    // The selected tab: its symbol and label in the accent colour on a faint accent background.
+    const QColor accent = resolveColor(accentGreen, scheme);
+    const QColor label = resolveColor(Color::named(ColorRole::primary), scheme);
+    m_toolbar->setStyleSheet(
+        QStringLiteral("QToolButton { border: none; border-radius: 6px; padding: 3px 6px;"
+                       " color: %5; }"
+                       "QToolButton:hover { background: rgba(128, 128, 128, 30); }"
+                       "QToolButton:checked { background: rgba(%1, %2, %3, 38); color: %4; }")
+            .arg(accent.red())
+            .arg(accent.green())
+            .arg(accent.blue())
+            .arg(accent.name(), label.name(QColor::HexArgb)));
+}
+
+void PreferencesView::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ApplicationPaletteChange) applyColors();
+    QWidget::changeEvent(event);
 }
 
 void PreferencesView::showEvent(QShowEvent* event) {

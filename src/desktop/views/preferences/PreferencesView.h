@@ -27,9 +27,12 @@ protected:
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     void showTab(SettingsTab tab);
+    // The tab buttons' symbols and highlight, in the colours of the scheme.
+    void applyColors();
 
     PreferencesModel& m_model;
     std::array<QToolButton*, kAllSettingsTabs.size()> m_buttons{};

@@ -1,0 +1,69 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <optional>
+
+#include "desktop/app/QtAlerts.h"
+#include "platform/fake/FakeWindows.h"
+
+namespace kelvaro {
+namespace {
+
+QMessageBox* openBox() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible()) return box;
+    return nullptr;
+}
+
+QAbstractButton* buttonTitled(QMessageBox& box, const QString& title) {
+    for (QAbstractButton* button : box.buttons())
+        if (button->text() == title) return button;
+    return nullptr;
+}
+
+// A sheet's answer: the button chosen (by title, or Escape when empty) and the box ticked or not.
+struct SheetCase {
+    const char* chosen;
+    bool tick;
+    AlertResponse expected;
+};
+
+TEST(QtAlertsTest, ASheetAnswersLaterWithTheChosenButtonAndTheSuppressionBox) {
+    FakeWindows windows;
+    Window& panel = windows.createWindow({WindowRole::panel, {400, 300}, ""});
+    QtAlerts alerts(QIcon(), [](Window&) { return nullptr; });
+    const AlertRequest request{"Clear the history?",
+                               "Pinned clips stay.",
+                               {"Clear", "Cancel"},
+                               "Do not ask again",
+                               AlertStyle::warning};
+    for (const SheetCase& c :
+         {SheetCase{"Clear", true, {0, true}}, SheetCase{"Cancel", false, {1, false}},
+          SheetCase{"", false, {1, false}}}) {
+        std::optional<AlertResponse> answer;
+        alerts.beginSheet(panel, request, [&](AlertResponse response) { answer = response; });
+        EXPECT_FALSE(answer);  // never inside beginSheet
+        QMessageBox* box = openBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text(), "Clear the history?");
+        ASSERT_NE(box->checkBox(), nullptr);
+        EXPECT_EQ(box->checkBox()->text(), "Do not ask again");
+        box->checkBox()->setChecked(c.tick);
+        if (*c.chosen) {
+            buttonTitled(*box, c.chosen)->click();
+        } else {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(box, &escape);
+        }
+        ASSERT_TRUE(answer) << c.chosen;
+        EXPECT_EQ(*answer, c.expected) << c.chosen;
+        QApplication::processEvents();
+    }
+}
+
+}  // namespace
+}  // namespace kelvaro
