@@ -169,7 +169,7 @@ private:
         if (event.owner == XCB_WINDOW_NONE) {
             // The owner went away: the clipboard is empty now.
             abandonRead();
-            m_onDelivery({ClipboardContent{}, m_ownWritesTaken, false});
+            m_onDelivery({ClipboardContent{}, m_ownWritesTaken, false, std::nullopt});
             return;
         }
         startRead(event.timestamp, false);
@@ -219,8 +219,12 @@ private:
 
     void finishRead() {
         m_read.active = false;
-        m_onDelivery({std::move(m_read.content), m_read.ownWritesSeen, m_read.initial});
+        ClipboardDelivery delivery{std::move(m_read.content), m_read.ownWritesSeen, m_read.initial,
+                                   std::nullopt};
         m_read.content = {};
+        const std::optional<std::string>& text = delivery.content.text;
+        if (text && text->size() > m_options.spareCopyBytes) delivery.spareText = *text;
+        m_onDelivery(std::move(delivery));
     }
 
     void onSelectionNotify(const xcb_selection_notify_event_t& event) {

@@ -29,6 +29,9 @@ struct ClipboardDelivery {
     std::uint64_t ownWritesSeen = 0;
     // The content found at start, not a change.
     bool initial = false;
+    // A second copy of a large text, made on the worker's thread, so that the main thread's first
+    // read of it costs no copying.
+    std::optional<std::string> spareText;
 };
 
 // The X side of the clipboard, on a thread and a connection of its own, so that no clipboard
@@ -47,6 +50,8 @@ public:
         // Texts above this size are served in INCR chunks of incrChunkBytes.
         std::size_t incrThresholdBytes = 1u << 20;
         std::size_t incrChunkBytes = 256u << 10;
+        // Texts above this size are delivered with a spare copy.
+        std::size_t spareCopyBytes = 1u << 20;
         // A requestor that takes no chunk for this long is dropped.
         std::chrono::milliseconds transferTimeout{10000};
     };

@@ -2,6 +2,8 @@
 
 #include <QMetaObject>
 
+#include <utility>
+
 namespace kelvaro::x11 {
 
 std::unique_ptr<X11Pasteboard> X11Pasteboard::create(const char* display,
@@ -27,6 +29,7 @@ X11Pasteboard::~X11Pasteboard() = default;
 void X11Pasteboard::receive(ClipboardDelivery delivery) {
     if (delivery.ownWritesSeen < m_ownWrites) return;
     m_content = std::move(delivery.content);
+    m_spareText = std::move(delivery.spareText);
     if (delivery.initial) return;
     ++m_changeCount;
     changed.emit();
@@ -37,7 +40,15 @@ void X11Pasteboard::setPlainText(const std::string& text) {
     ++m_ownWrites;
     ++m_changeCount;
     m_content = ClipboardContent{false, {}, text};
+    m_spareText.reset();
     m_worker->own(text);
+}
+
+std::optional<std::string> X11Pasteboard::plainText() {
+    // Copying a text of a hundred megabytes takes the main thread tens of milliseconds; the
+    // monitor's read of a new copy takes the copy the worker made instead.
+    if (m_spareText) return std::exchange(m_spareText, std::nullopt);
+    return m_content.text;
 }
 
 }  // namespace kelvaro::x11

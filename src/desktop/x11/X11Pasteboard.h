@@ -24,7 +24,7 @@ public:
 
     std::int64_t changeCount() const override { return m_changeCount; }
     std::vector<std::string> filePaths() override { return m_content.filePaths; }
-    std::optional<std::string> plainText() override { return m_content.text; }
+    std::optional<std::string> plainText() override;
     bool isConcealed() override { return m_content.concealed; }
     void setPlainText(const std::string& text) override;
 
@@ -36,6 +36,7 @@ private:
     std::int64_t m_changeCount = 0;
     std::uint64_t m_ownWrites = 0;
     ClipboardContent m_content;
+    std::optional<std::string> m_spareText;  // handed out whole at the first read of a large text
     std::unique_ptr<ClipboardWorker> m_worker;  // declared last: stopped before the rest goes
 };
 
