@@ -69,8 +69,9 @@ public:
     ClipboardWorker(const ClipboardWorker&) = delete;
     ClipboardWorker& operator=(const ClipboardWorker&) = delete;
 
-    // Makes the text the content of CLIPBOARD and PRIMARY. Any thread; returns at once.
-    void own(std::string text);
+    // Makes the text the content of CLIPBOARD and PRIMARY. Any thread; returns at once. The text
+    // is shared, not copied.
+    void own(std::shared_ptr<const std::string> text);
 
 private:
     class Engine;
@@ -79,7 +80,7 @@ private:
 
     std::unique_ptr<Engine> m_engine;
     std::mutex m_mutex;
-    std::deque<std::string> m_ownTexts;  // guarded by m_mutex
+    std::deque<std::shared_ptr<const std::string>> m_ownTexts;  // guarded by m_mutex
     std::atomic<bool> m_stopping{false};
     int m_wakeFd = -1;
     std::thread m_thread;
