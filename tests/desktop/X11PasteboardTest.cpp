@@ -136,6 +136,7 @@ TEST_F(X11PasteboardTest, AVeryLargeCopyIsReadWholeThroughIncr) {
     ASSERT_TRUE(text.has_value());
     EXPECT_EQ(text->size(), big.size());
     EXPECT_TRUE(*text == big);
+    EXPECT_TRUE(pasteboard->plainText() == big) << "a second read gives the text again";
 }
 
 TEST_F(X11PasteboardTest, ACopyDuringALargeTransferEndsWithTheNewerContent) {

@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
 #include "desktop/views/ViewStyle.h"
 #include "desktop/views/preferences/DataTabView.h"
+#include "desktop/views/preferences/GeneralTabView.h"
 #include "desktop/views/preferences/HotkeyRecorderButton.h"
 #include "desktop/views/preferences/ShortcutsTabView.h"
 #include "preferences/PreferencesFixture.h"
@@ -61,6 +63,24 @@ TEST_F(PreferencesViewTest, RecorderShowsItsRecordingTextAndTakesTheNextKeys) {
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::keyClick(&prefs, Qt::Key_Escape);
     EXPECT_EQ(button.text(), QStringLiteral("⇧⌘V"));
+}
+
+// A limit is typed as a draft and applied when its field gives up the keyboard.
+TEST_F(PreferencesViewTest, ClipLimitFieldCommitsOnReturn) {
+    PreferencesView& prefs = showPreferences();
+    auto& general = static_cast<GeneralTabView&>(prefs.page(SettingsTab::general));
+    auto* field = qobject_cast<QLineEdit*>(general.control(GeneralControl::maxClips));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->text(), QStringLiteral("500"));
+
+    field->setFocus();
+    QCoreApplication::processEvents();
+    field->selectAll();
+    QTest::keyClicks(field, QStringLiteral("600"));
+    EXPECT_EQ(store().maxClips(), 500);
+    QTest::keyClick(field, Qt::Key_Return);
+    EXPECT_EQ(store().maxClips(), 600);
+    EXPECT_EQ(field->text(), QStringLiteral("600"));
 }
 
 TEST_F(PreferencesViewTest, DataStatisticsFollowTheStore) {

@@ -17,7 +17,13 @@ ChevronButton::ChevronButton(ChevronScroller& scroller, ChevronEdge edge, QWidge
     : QWidget(parent), m_scroller(scroller), m_edge(edge) {
     setFixedSize(capsuleSize() + QSize(2 * kShadowRoom, 2 * kShadowRoom));
     setAttribute(Qt::WA_TranslucentBackground);
+    m_transition.setStartValue(0.0);
+    m_transition.setEndValue(1.0);
+    m_transition.setDuration(static_cast<int>(panel_metrics::chevronHoverAnimation * 1000));
+    m_transition.setEasingCurve(QEasingCurve::OutCubic);
+    connect(&m_transition, &QVariantAnimation::valueChanged, this, [this] { update(); });
     refresh();
+    m_previous = m_state;
 }
 
 QSize ChevronButton::capsuleSize() {
@@ -26,7 +32,13 @@ QSize ChevronButton::capsuleSize() {
 }
 
 void ChevronButton::refresh() {
-    m_state = m_scroller.state(m_edge);
+    const ChevronState next = m_scroller.state(m_edge);
+    if (next.hovered != m_state.hovered && isVisible()) {
+        m_previous = m_state;
+        m_transition.stop();
+        m_transition.start();
+    }
+    m_state = next;
     setVisible(m_state.visible);
     update();
 }
@@ -35,6 +47,17 @@ void ChevronButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const ColorScheme scheme = colorSchemeOf(*this);
+    // Between the look before the hovered state changed and the look now.
+    const double t = m_transition.state() == QAbstractAnimation::Running
+                         ? m_transition.currentValue().toDouble()
+                         : 1.0;
+    const auto blend = [&](const Color& from, const Color& to) {
+        const QColor a = resolveColor(from, scheme), b = resolveColor(to, scheme);
+        return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                                static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                                static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t),
+                                static_cast<float>(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    };
     const QRectF capsule(kShadowRoom, kShadowRoom, capsuleSize().width(), capsuleSize().height());
     const double radius = capsule.height() / 2;
 
@@ -50,17 +73,17 @@ void ChevronButton::paintEvent(QPaintEvent*) {
     material.setAlpha(190);
     painter.setBrush(material);
     painter.drawRoundedRect(capsule, radius, radius);
-    painter.setBrush(resolveColor(m_state.fill, scheme));
+    painter.setBrush(blend(m_previous.fill, m_state.fill));
     painter.drawRoundedRect(capsule, radius, radius);
     const double half = 0.25;
-    painter.setPen(QPen(resolveColor(m_state.border, scheme), 0.5));
+    painter.setPen(QPen(blend(m_previous.border, m_state.border), 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawRoundedRect(capsule.adjusted(half, half, -half, -half), radius - half,
                             radius - half);
 
     const QPixmap glyph =
-        symbolPixmap(m_state.symbol, kSymbolSize, resolveColor(m_state.symbolColor, scheme),
-                     devicePixelRatioF());
+        symbolPixmap(m_state.symbol, kSymbolSize,
+                     blend(m_previous.symbolColor, m_state.symbolColor), devicePixelRatioF());
     painter.drawPixmap(QPointF(std::round(capsule.center().x() - kSymbolSize / 2.0),
                                std::round(capsule.center().y() - kSymbolSize / 2.0)),
                        glyph);

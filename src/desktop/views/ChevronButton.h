@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QVariantAnimation>
 #include <QWidget>
 #include <functional>
 
@@ -30,6 +31,8 @@ private:
     ChevronScroller& m_scroller;
     ChevronEdge m_edge;
     ChevronState m_state;
+    ChevronState m_previous;  // the look a change of the hovered state starts from
+    QVariantAnimation m_transition;
     bool m_pointerInside = false;
 };
 

@@ -29,6 +29,9 @@ public:
                      static_cast<int>(spec.contentSize.height));
         auto* layout = new QVBoxLayout(this);
         layout->setContentsMargins(0, 0, 0, 0);
+        // The window itself can hold the keyboard, so that no field has it when it opens: Qt
+        // hands an activated window's focus to its first field otherwise.
+        setFocusPolicy(Qt::ClickFocus);
     }
 
     void setContent(QWidget* content) {
@@ -42,6 +45,7 @@ protected:
     void showEvent(QShowEvent* event) override {
         QWidget::showEvent(event);
         applyExactWindowTitle(*this);
+        setFocus(Qt::OtherFocusReason);
     }
     void closeEvent(QCloseEvent* event) override {
         event->ignore();
@@ -103,7 +107,11 @@ public:
     }
     void hide() override { m_widget->hide(); }
     void clearFocus() override {
-        if (QWidget* focus = m_widget->focusWidget()) focus->clearFocus();
+        if (m_widget->focusPolicy() != Qt::NoFocus) {
+            m_widget->setFocus(Qt::OtherFocusReason);
+        } else if (QWidget* focus = m_widget->focusWidget()) {
+            focus->clearFocus();
+        }
     }
 
 private:

@@ -101,8 +101,8 @@ public:
 
     // An own write: asks the server for a timestamp, which PropertyNotify brings; ownership is
     // taken with it, as selection owners must not use CurrentTime.
-    void takeOwnText(std::string text) {
-        m_pendingOwnTexts.push_back(std::make_shared<const std::string>(std::move(text)));
+    void takeOwnText(std::shared_ptr<const std::string> text) {
+        m_pendingOwnTexts.push_back(std::move(text));
         ++m_ownWritesTaken;
         abandonRead();
         xcb_change_property(m_x->get(), XCB_PROP_MODE_APPEND, m_window, m_stampProperty,
@@ -169,7 +169,7 @@ private:
         if (event.owner == XCB_WINDOW_NONE) {
             // The owner went away: the clipboard is empty now.
             abandonRead();
-            m_onDelivery({ClipboardContent{}, m_ownWritesTaken, false});
+            m_onDelivery({ClipboardContent{}, m_ownWritesTaken, false, std::nullopt});
             return;
         }
         startRead(event.timestamp, false);
@@ -219,8 +219,12 @@ private:
 
     void finishRead() {
         m_read.active = false;
-        m_onDelivery({std::move(m_read.content), m_read.ownWritesSeen, m_read.initial});
+        ClipboardDelivery delivery{std::move(m_read.content), m_read.ownWritesSeen, m_read.initial,
+                                   std::nullopt};
         m_read.content = {};
+        const std::optional<std::string>& text = delivery.content.text;
+        if (text && text->size() > m_options.spareCopyBytes) delivery.spareText = *text;
+        m_onDelivery(std::move(delivery));
     }
 
     void onSelectionNotify(const xcb_selection_notify_event_t& event) {
@@ -534,7 +538,7 @@ ClipboardWorker::~ClipboardWorker() {
     if (m_wakeFd >= 0) close(m_wakeFd);
 }
 
-void ClipboardWorker::own(std::string text) {
+void ClipboardWorker::own(std::shared_ptr<const std::string> text) {
     {
         std::lock_guard lock(m_mutex);
         m_ownTexts.push_back(std::move(text));
@@ -550,12 +554,12 @@ void ClipboardWorker::run() {
     while (!m_stopping) {
         while (Event event{xcb_poll_for_event(x.get())}) m_engine->handle(event.get());
         if (x.hasError()) return;  // the server went away
-        std::deque<std::string> texts;
+        std::deque<std::shared_ptr<const std::string>> texts;
         {
             std::lock_guard lock(m_mutex);
             texts.swap(m_ownTexts);
         }
-        for (std::string& text : texts) m_engine->takeOwnText(std::move(text));
+        for (auto& text : texts) m_engine->takeOwnText(std::move(text));
         m_engine->expire(SteadyClock::now());
         x.flush();
         // Replies waited for meanwhile may have queued events without the socket showing them.

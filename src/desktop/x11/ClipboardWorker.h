@@ -29,6 +29,9 @@ struct ClipboardDelivery {
     std::uint64_t ownWritesSeen = 0;
     // The content found at start, not a change.
     bool initial = false;
+    // A second copy of a large text, made on the worker's thread, so that the main thread's first
+    // read of it costs no copying.
+    std::optional<std::string> spareText;
 };
 
 // The X side of the clipboard, on a thread and a connection of its own, so that no clipboard
@@ -47,6 +50,8 @@ public:
         // Texts above this size are served in INCR chunks of incrChunkBytes.
         std::size_t incrThresholdBytes = 1u << 20;
         std::size_t incrChunkBytes = 256u << 10;
+        // Texts above this size are delivered with a spare copy.
+        std::size_t spareCopyBytes = 1u << 20;
         // A requestor that takes no chunk for this long is dropped.
         std::chrono::milliseconds transferTimeout{10000};
     };
@@ -64,8 +69,9 @@ public:
     ClipboardWorker(const ClipboardWorker&) = delete;
     ClipboardWorker& operator=(const ClipboardWorker&) = delete;
 
-    // Makes the text the content of CLIPBOARD and PRIMARY. Any thread; returns at once.
-    void own(std::string text);
+    // Makes the text the content of CLIPBOARD and PRIMARY. Any thread; returns at once. The text
+    // is shared, not copied.
+    void own(std::shared_ptr<const std::string> text);
 
 private:
     class Engine;
@@ -74,7 +80,7 @@ private:
 
     std::unique_ptr<Engine> m_engine;
     std::mutex m_mutex;
-    std::deque<std::string> m_ownTexts;  // guarded by m_mutex
+    std::deque<std::shared_ptr<const std::string>> m_ownTexts;  // guarded by m_mutex
     std::atomic<bool> m_stopping{false};
     int m_wakeFd = -1;
     std::thread m_thread;

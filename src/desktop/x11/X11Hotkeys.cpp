@@ -138,6 +138,8 @@ void X11Hotkeys::dispatch() {
             }
         }
     }
+    // A connection the server closed reads as always ready: stop listening to it.
+    if (m_x->hasError()) m_notifier->setEnabled(false);
     m_x->flush();
     // Emitted once the queue is read, so that a slot that registers again finds it consistent.
     for (const HotkeyId& id : presses) pressed.emit(id);

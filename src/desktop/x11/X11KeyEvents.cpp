@@ -269,6 +269,8 @@ void X11KeyEvents::readObserved() {
         for (const auto& [held, flag] : m_heldModifiers) down.modifiers |= flag;
         downs.push_back(std::move(down));
     }
+    // A connection the server closed reads as always ready: stop listening to it.
+    if (m_observed->hasError()) m_observedNotifier->setEnabled(false);
     for (const KeyEvent& down : downs) m_keyDowns.emit(down);
 }
 

@@ -23,9 +23,9 @@ public:
     ~X11Pasteboard() override;
 
     std::int64_t changeCount() const override { return m_changeCount; }
-    std::vector<std::string> filePaths() override { return m_content.filePaths; }
-    std::optional<std::string> plainText() override { return m_content.text; }
-    bool isConcealed() override { return m_content.concealed; }
+    std::vector<std::string> filePaths() override;
+    std::optional<std::string> plainText() override;
+    bool isConcealed() override { return !m_ownText && m_content.concealed; }
     void setPlainText(const std::string& text) override;
 
 private:
@@ -35,7 +35,9 @@ private:
     QObject m_mainThread;  // the receiver of the worker's deliveries
     std::int64_t m_changeCount = 0;
     std::uint64_t m_ownWrites = 0;
-    ClipboardContent m_content;
+    ClipboardContent m_content;                    // of the last copy another client made
+    std::shared_ptr<const std::string> m_ownText;  // of the own write since, shared with the worker
+    std::optional<std::string> m_spareText;  // handed out whole at the first read of a large text
     std::unique_ptr<ClipboardWorker> m_worker;  // declared last: stopped before the rest goes
 };
 

@@ -1,5 +1,6 @@
 #include "desktop/views/preferences/GeneralTabView.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFocusEvent>
 #include <QHBoxLayout>
@@ -45,7 +46,14 @@ GeneralTabView::GeneralTabView(GeneralSettings& model, QWidget* parent)
     for (std::string_view title : GeneralSettings::kSections) {
         m_sections[title] = &m_form->addSection(toQString(title));
     }
-    m_form->setOnBackgroundClicked([this] { m_model.clickOutsideFields(); });
+    m_form->setOnBackgroundClicked([this] {
+        // The field gives up the keyboard as well, so what it shows follows the model again.
+        if (QWidget* focus = QApplication::focusWidget();
+            focus && focus->property(kControlProperty).isValid()) {
+            focus->clearFocus();
+        }
+        m_model.clickOutsideFields();
+    });
     m_changed = m_model.changed.connect([this] { refresh(); });
     refresh();
 }
