@@ -91,6 +91,17 @@ TEST_F(X11HotkeysTest, ARegisteredShortcutIsPressedOncePerPressWhateverTheLocks)
     ASSERT_TRUE(waitUntil([&] { return presses == 5; }));
 }
 
+TEST_F(X11HotkeysTest, HoldingTheShortcutPressesItOnce) {
+    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    // Held for longer than the server's repeat delay, so that it repeats the key many times.
+    ASSERT_TRUE(
+        runProgram("xdotool", {"keydown", "super+space", "sleep", "1.2", "keyup", "super+space"}));
+    ASSERT_TRUE(press("super+space"));  // a fresh press afterwards counts again
+    ASSERT_TRUE(waitUntil([&] { return presses == 2; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(presses, 2);
+}
+
 TEST_F(X11HotkeysTest, AShortcutAnotherClientHoldsIsRefusedWithNothingLeftGrabbed) {
     OtherClient other;
     ASSERT_TRUE(other.grabSuperSpace(XCB_MOD_MASK_LOCK));  // one variant is enough to refuse

@@ -120,6 +120,16 @@ def test_the_tray_icons_left_click_toggles_the_panel(d):
     wait_until("the panel to close", lambda: not d.panel_open())
 
 
+def test_the_tray_icons_right_click_menu_switches_private_mode(d):
+    icon = wait_until("the tray icon", d.tray_icon)
+    before = {window for window, _, _ in d.app_windows()}
+    run(["xdotool", "mousemove", "--window", icon, "5", "5", "click", "3"], env=d.env)
+    wait_until("the menu", lambda: {w for w, _, _ in d.app_windows()} - before)
+    run(["xdotool", "key", "Down", "Return"], env=d.env)  # its first item: private mode
+    wait_until("private mode on", lambda: d.kelvaro("private").stdout == b"on\n")
+    check(d.kelvaro("private", "off").stdout == b"off\n", "private mode did not turn off")
+
+
 def test_a_second_start_toggle_and_list_work_beside_the_running_instance(d):
     second = d.kelvaro()
     check(second.returncode == 0, "a second kelvaro exited %d" % second.returncode)
@@ -227,6 +237,7 @@ TESTS = [
     test_a_clipboard_owner_that_never_answers_freezes_nothing,
     test_down_and_return_paste_into_the_terminal_without_a_duplicate,
     test_the_tray_icons_left_click_toggles_the_panel,
+    test_the_tray_icons_right_click_menu_switches_private_mode,
     test_a_second_start_toggle_and_list_work_beside_the_running_instance,
     test_the_panels_keyboard_flow,
     test_sigterm_ends_the_application_and_the_history_survives,

@@ -40,8 +40,7 @@ public:
           m_options(options) {
         m_x->internAll({"CLIPBOARD", "PRIMARY", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM",
                         "INTEGER", "UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT", "text/plain",
-                        "text/plain;charset=utf-8", kUriList, kPasswordHint, "KELVARO_SELECTION",
-                        "KELVARO_TIMESTAMP"});
+                        "text/plain;charset=utf-8", kUriList, kPasswordHint, "KELVARO_TIMESTAMP"});
         m_clipboard = m_x->atom("CLIPBOARD");
         m_primary = m_x->atom("PRIMARY");
         m_targets = m_x->atom("TARGETS");
@@ -229,9 +228,12 @@ private:
 
     void onSelectionNotify(const xcb_selection_notify_event_t& event) {
         if (!m_read.active || event.requestor != m_window || event.selection != m_clipboard ||
-            event.target != m_read.target || event.time != m_read.time) {
+            event.target != m_read.target) {
             return;  // the answer to a read given up on
         }
+        // Owners echo the request's time; one that does not is still believed when it answers
+        // in the property of this read, which no read given up on uses.
+        if (event.time != m_read.time && event.property != m_readProperty) return;
         if (event.property == XCB_ATOM_NONE) {
             refused();
             return;

@@ -132,9 +132,13 @@ void X11Hotkeys::dispatch() {
             if (!registration.grabbed || registration.xKey != key.detail) continue;
             if (type == XCB_KEY_RELEASE) {
                 registration.held = false;
-            } else if (registration.xState == state && !registration.held) {
+            } else if (registration.xState == state) {
+                // Repeats follow each other well within a second; a press long after the last
+                // one is a new press even if its release went astray.
+                const bool repeat = registration.held && key.time - registration.lastPress < 1000;
                 registration.held = true;
-                presses.push_back(registration.id);
+                registration.lastPress = key.time;
+                if (!repeat) presses.push_back(registration.id);
             }
         }
     }

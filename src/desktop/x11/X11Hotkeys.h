@@ -35,6 +35,7 @@ private:
         std::uint16_t xState = 0;
         bool grabbed = false;
         bool held = false;
+        xcb_timestamp_t lastPress = 0;  // of the press or repeat before, in server time
     };
 
     explicit X11Hotkeys(std::unique_ptr<XConnection> x);
