@@ -9,6 +9,8 @@ packages=(
   googletest libgtest-dev libbenchmark-dev
   clang libclang-rt-14-dev
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libx11-dev fonts-dejavu-core
+  # Colour emoji in the windows and the screenshots.
+  fonts-noto-color-emoji
   libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev
   libxcb-keysyms1-dev
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop

@@ -158,6 +158,65 @@ def test_sigterm_ends_the_application_and_the_history_survives(d):
     check(d.clip("added through the instance") is not None, "the history lost a clip")
 
 
+def test_the_panels_keyboard_flow(d):
+    """Search, ⌘P, ⌘⌫, Escape twice, Tab and ⌘-digit, as a user drives the panel."""
+    # The clip pinned and pasted ends its line, so the terminal's `cat` writes it out.
+    pinned = "flow pin me\n"
+    check(d.kelvaro("add", "--app", "e2e", "flow delete me").returncode == 0, "add failed")
+    check(d.kelvaro("add", "--app", "e2e", stdin=pinned.encode()).returncode == 0, "add failed")
+    check(d.kelvaro("add", "--app", "e2e", "flow paste me").returncode == 0, "add failed")
+
+    def key(*keys):
+        run(["xdotool", "key", *keys], env=d.env)
+
+    def type_text(text):
+        run(["xdotool", "type", "--delay", "20", text], env=d.env)
+
+    def open_panel():
+        d.activate(d.terminal)
+        d.press_shortcut()
+        wait_until("the panel to open", d.panel_open)
+        # Keys reach the panel once the window manager has given it the keyboard.
+        panel = [w for w, width, height in d.app_windows() if width >= 200 and height >= 150]
+        wait_until("the panel to have the keyboard", lambda: d.xdotool("getwindowfocus") == panel)
+
+    open_panel()
+    # Typing goes into the search (Space is Quick Look's); ⌘P pins the one clip left listed.
+    type_text("pin")
+    key("ctrl+p")
+    wait_until("the searched clip pinned", lambda: (d.clip(pinned) or {}).get("isPinned"))
+    # Escape empties the search and leaves the panel open; ⌘⌫ deletes the one clip listed.
+    key("Escape")
+    type_text("delete")
+    key("ctrl+BackSpace")
+    wait_until("the searched clip deleted", lambda: d.clip("flow delete me") is None)
+    check(d.clip("flow paste me") is not None, "⌘⌫ deleted another clip too")
+    key("Escape")
+    d.settle()
+    check(d.panel_open(), "Escape with a search closed the panel")
+    key("Escape")
+    wait_until("the panel to close after the second Escape", lambda: not d.panel_open())
+
+    # Tab moves to the Pinned tab, whose filter applies a quarter of a second later on the
+    # application's clock, which nothing outside it can observe; then ⌘1 pastes its first clip.
+    open_panel()
+    key("Tab")
+    time.sleep(1.0)
+    key("ctrl+1")
+    wait_until("the panel to close after ⌘1", lambda: not d.panel_open())
+    wait_until("the pinned clip on the clipboard", lambda: d.clipboard() == pinned)
+
+    def pasted():
+        with open(d.pasted_file) as f:
+            return pinned in f.read()
+
+    # The paste step ends with the keystroke into the terminal.
+    wait_until("the pinned clip pasted into the terminal", pasted)
+    open_panel()
+    key("shift+Tab")  # back to All for the tests after this one
+    d.close_panel()
+
+
 def test_without_a_tray_the_application_runs_and_toggle_opens_the_panel(d):
     wait_until("the note about the missing tray", lambda: "no system tray" in d.log())
     check(d.kelvaro("toggle").returncode == 0, "toggle failed")
@@ -180,6 +239,7 @@ TESTS = [
     test_the_tray_icons_left_click_toggles_the_panel,
     test_the_tray_icons_right_click_menu_switches_private_mode,
     test_a_second_start_toggle_and_list_work_beside_the_running_instance,
+    test_the_panels_keyboard_flow,
     test_sigterm_ends_the_application_and_the_history_survives,
 ]
 

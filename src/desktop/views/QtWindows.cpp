@@ -4,6 +4,8 @@
 #include <QCloseEvent>
 #include <QVBoxLayout>
 #include <QWidget>
+#include <QWindow>
+#include <vector>
 
 #include "desktop/app/QtScreens.h"
 #include "desktop/views/FloatingWindow.h"
@@ -122,12 +124,22 @@ private:
 
 QtWindows::QtWindows(WindowContents contents, QObject* parent)
     : QObject(parent), m_contents(std::move(contents)) {
-    // Another application's window took the keyboard: for the watches, a click elsewhere.
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* window) {
+        if (!isOwnWindow(window)) return;
+        for (auto& [id, watch] : m_outsideClickWatches) watch.armed = true;
+    });
+    // Another application's window took the keyboard: for the armed watches, a click elsewhere.
     connect(qApp, &QApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
         if (state == Qt::ApplicationActive) return;
-        auto watches = m_outsideClickWatches;
-        for (auto& [id, onClick] : watches) {
-            if (m_outsideClickWatches.contains(id)) onClick();
+        std::vector<std::uint64_t> due;
+        for (const auto& [id, watch] : m_outsideClickWatches) {
+            if (watch.armed) due.push_back(id);
+        }
+        for (const std::uint64_t id : due) {
+            const auto it = m_outsideClickWatches.find(id);
+            if (it == m_outsideClickWatches.end()) continue;
+            const auto onClick = it->second.onClick;  // the call may end the watch
+            onClick();
         }
     });
 }
@@ -171,9 +183,23 @@ void QtWindows::clearContents() {
     }
 }
 
+bool QtWindows::isOwnWindow(const QWindow* window) const {
+    if (!window) return false;
+    for (const auto& [role, own] : m_windows) {
+        if (own->widget()->windowHandle() == window) return true;
+    }
+    return false;
+}
+
 Subscription QtWindows::installOutsideClickMonitor(std::function<void()> onClick) {
     const std::uint64_t id = m_nextWatch++;
-    m_outsideClickWatches.emplace(id, std::move(onClick));
+    // Armed at once only when the keyboard already is in a window of ours that is not the one
+    // being opened, whose focus may be left over from its last showing.
+    QWindow* focus = QGuiApplication::focusWindow();
+    const QWidget* panel = widget(WindowRole::panel);
+    const bool armed = QGuiApplication::applicationState() == Qt::ApplicationActive &&
+                       isOwnWindow(focus) && (!panel || panel->windowHandle() != focus);
+    m_outsideClickWatches.emplace(id, OutsideClickWatch{std::move(onClick), armed});
     QPointer<QtWindows> self(this);
     return Subscription([self, id] {
         if (self) self->m_outsideClickWatches.erase(id);

@@ -11,6 +11,7 @@
 #include "platform/Windows.h"
 
 class QWidget;
+class QWindow;
 
 namespace kelvaro {
 
@@ -40,7 +41,10 @@ public:
     Window* window(WindowRole role) override;
     Window* keyWindow() override;
     // Seen here as the application losing the keyboard to another application's window while
-    // the watch lives: on X11 a click elsewhere moves the focus there.
+    // the watch lives: on X11 a click elsewhere moves the focus there. A watch counts a loss only
+    // after one of the application's windows has had the keyboard since it was installed, since
+    // Qt reports a loss late: the loss that ended the panel's last showing may arrive after the
+    // panel opened again.
     [[nodiscard]] Subscription installOutsideClickMonitor(std::function<void()> onClick) override;
 
     // The widget of a role's window, null before it was created.
@@ -57,7 +61,13 @@ private:
 
     WindowContents m_contents;
     std::map<WindowRole, std::unique_ptr<QtWindow>> m_windows;
-    std::map<std::uint64_t, std::function<void()>> m_outsideClickWatches;
+    struct OutsideClickWatch {
+        std::function<void()> onClick;
+        bool armed = false;
+    };
+    bool isOwnWindow(const QWindow* window) const;
+
+    std::map<std::uint64_t, OutsideClickWatch> m_outsideClickWatches;
     std::uint64_t m_nextWatch = 0;
 };
 

@@ -8,6 +8,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -97,9 +98,15 @@ xcb_timestamp_t X11Workspace::serverTime() const {
     return XCB_CURRENT_TIME;
 }
 
-bool X11Workspace::windowManagerRuns() const {
-    return m_x->windowProperty(m_x->root(), m_x->atom("_NET_SUPPORTING_WM_CHECK")) !=
-           XCB_WINDOW_NONE;
+bool X11Workspace::windowManagerActivates() const {
+    if (m_x->windowProperty(m_x->root(), m_x->atom("_NET_SUPPORTING_WM_CHECK")) ==
+        XCB_WINDOW_NONE) {
+        return false;
+    }
+    const std::vector<std::uint32_t> supported =
+        m_x->property32(m_x->root(), m_x->atom("_NET_SUPPORTED"));
+    return std::find(supported.begin(), supported.end(), m_x->atom("_NET_ACTIVE_WINDOW")) !=
+           supported.end();
 }
 
 bool X11Workspace::activate(const RunningApp& app) {
@@ -110,7 +117,8 @@ bool X11Workspace::activate(const RunningApp& app) {
     m_lastActivated = window;
     ++m_activations;
     const xcb_timestamp_t time = serverTime();
-    if (!windowManagerRuns()) {
+    // Without a window manager that activates windows on request, the focus is set directly.
+    if (!windowManagerActivates()) {
         const std::uint32_t above = XCB_STACK_MODE_ABOVE;
         xcb_configure_window(m_x->get(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
         const bool failed = m_x->failed(

@@ -14,7 +14,7 @@ namespace kelvaro::x11 {
 // names in _NET_ACTIVE_WINDOW (else the window with the input focus); its identifier is the id of
 // the desktop entry that matches its WM_CLASS, else the WM_CLASS class as written, and its name
 // the entry's Name, else the class. Activating asks the window manager for the window with a
-// _NET_ACTIVE_WINDOW message (or sets the focus where no window manager runs). A RunningApp's
+// _NET_ACTIVE_WINDOW message (or sets the focus where no window manager does that). A RunningApp's
 // handle is the window.
 class X11Workspace final : public Workspace {
 public:
@@ -40,7 +40,7 @@ public:
 private:
     X11Workspace(std::unique_ptr<XConnection> x, std::unique_ptr<DesktopEntries> entries);
     xcb_timestamp_t serverTime() const;
-    bool windowManagerRuns() const;
+    bool windowManagerActivates() const;
 
     std::unique_ptr<XConnection> m_x;
     std::unique_ptr<DesktopEntries> m_entries;
