@@ -8,6 +8,7 @@
 #include "app/CommandLine.h"
 #include "app/InstanceService.h"
 #include "desktop/CanberraSounds.h"
+#include "desktop/QtFiles.h"
 #include "desktop/QtHttp.h"
 #include "desktop/QtScheduler.h"
 #include "desktop/X11Backend.h"
@@ -80,7 +81,7 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
         std::cerr << "kelvaro: " << error << '\n';
         return kExitFailure;
     }
-    LinuxFiles files;
+    QtFiles files;
     JsonUserDefaults userDefaults(files, JsonUserDefaults::defaultPath());
     QtScheduler scheduler;
     CanberraSounds sounds;

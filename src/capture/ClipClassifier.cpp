@@ -133,11 +133,25 @@ bool wholeKeywordAt(std::string_view t, std::size_t p, std::size_t k) {
 
 // --- The code tests in one pass -----------------------------------------------------------
 
+// GCC warns that 32-byte vectors are passed differently with and without AVX; none is passed
+// between functions here, as every helper that takes one is inlined. (GCC gives the warning at the
+// end of the file, so it stays off from here on.)
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wpsabi"
+#endif
+
 // Sixteen bytes as one value; GCC and Clang compile the operations on it to the machine's vector
-// instructions (SSE2 on x86-64, NEON on ARM). A comparison gives 0 or -1 in each lane.
+// instructions (SSE2 on x86-64, NEON on ARM). A comparison gives 0 or -1 in each lane. The code
+// scan also runs on thirty-two bytes at a time where the processor has AVX2, which halves the time
+// a huge copy holds up the main thread; its helpers are inlined into the scan that uses them, so
+// that they are compiled for the instructions that scan may use.
 using ByteBlock = std::uint8_t __attribute__((vector_size(16)));
 using LaneMask = std::int8_t __attribute__((vector_size(16)));
+using WideByteBlock = std::uint8_t __attribute__((vector_size(32)));
 constexpr std::size_t kBlockSize = 16;
+template <typename Block>
+using MaskOf = decltype(Block{} == Block{});
+#define KELVARO_INLINE [[gnu::always_inline]] inline
 constexpr std::size_t longestKeyword() {
     std::size_t longest = 0;
     for (std::string_view word : kKeywords.words) longest = std::max(longest, word.size());
@@ -147,16 +161,20 @@ constexpr std::size_t longestKeyword() {
 // the ">" of an arrow.
 constexpr std::size_t kLookahead = std::max<std::size_t>(longestKeyword(), 2);
 
-ByteBlock loadBlock(const unsigned char* p) {
-    ByteBlock block;
+template <typename Block = ByteBlock>
+KELVARO_INLINE Block loadBlock(const unsigned char* p) {
+    Block block;
     std::memcpy(&block, p, sizeof block);
     return block;
 }
 
-bool anyLaneSet(LaneMask mask) {
-    std::uint64_t halves[2];
-    std::memcpy(halves, &mask, sizeof halves);
-    return (halves[0] | halves[1]) != 0;
+template <typename Mask>
+KELVARO_INLINE bool anyLaneSet(Mask mask) {
+    std::uint64_t words[sizeof(Mask) / 8];
+    std::memcpy(words, &mask, sizeof words);
+    std::uint64_t any = 0;
+    for (std::uint64_t word : words) any |= word;
+    return any != 0;
 }
 
 // The first lane set in a mask with at least one lane set.
@@ -180,57 +198,62 @@ std::size_t firstSetLane(LaneMask mask) {
 // for a keyword ending in a word character, no ASCII letter follows it: that would rule out the
 // boundary after it, and words that merely begin like a keyword (returned, constant, imported)
 // are the commonest near misses in text.
-template <std::size_t K>
-LaneMask keywordLanes(const unsigned char* p, ByteBlock b0) {
+template <std::size_t K, typename Block>
+KELVARO_INLINE MaskOf<Block> keywordLanes(const unsigned char* p, Block b0) {
     constexpr std::string_view word = kKeywords.words[K];
-    LaneMask lanes = (b0 == static_cast<std::uint8_t>(word.front())) &
-                     (loadBlock(p + word.size() - 1) == static_cast<std::uint8_t>(word.back()));
-    if constexpr (word.size() == 3) lanes &= loadBlock(p + 1) == static_cast<std::uint8_t>(word[1]);
+    MaskOf<Block> lanes =
+        (b0 == static_cast<std::uint8_t>(word.front())) &
+        (loadBlock<Block>(p + word.size() - 1) == static_cast<std::uint8_t>(word.back()));
+    if constexpr (word.size() == 3)
+        lanes &= loadBlock<Block>(p + 1) == static_cast<std::uint8_t>(word[1]);
     if constexpr (kKeywords.endsWithWordCharacter[K]) {
-        const ByteBlock after = loadBlock(p + word.size());
+        const Block after = loadBlock<Block>(p + word.size());
         lanes &= ((after | 0x20) - 'a') >= 26;
     }
     return lanes;
 }
 
-template <std::size_t... K>
-LaneMask keywordStartLanes(const unsigned char* p, ByteBlock b0, std::index_sequence<K...>) {
+template <typename Block, std::size_t... K>
+KELVARO_INLINE MaskOf<Block> keywordStartLanes(const unsigned char* p, Block b0,
+                                               std::index_sequence<K...>) {
     return (keywordLanes<K>(p, b0) | ...);
 }
 
 // The lanes of a block where one of the code tests may succeed, in two kinds: where a brace, a
 // "#", a "<" or a space with a ">" two bytes on lies, and where a keyword may start. Few lanes
 // pass in ordinary text; CodeScan checks those exactly.
+template <typename Block>
 struct CandidateLanes {
-    LaneMask markers;
-    LaneMask keywords;
+    MaskOf<Block> markers;
+    MaskOf<Block> keywords;
 };
 
-CandidateLanes candidateLanes(const unsigned char* p) {
-    const ByteBlock b0 = loadBlock(p);
-    LaneMask markers = (b0 == '{') | (b0 == '}') | (b0 == '#') | (b0 == '<');
-    markers |= (b0 == ' ') & (loadBlock(p + 2) == '>');
+template <typename Block>
+KELVARO_INLINE CandidateLanes<Block> candidateLanes(const unsigned char* p) {
+    const Block b0 = loadBlock<Block>(p);
+    MaskOf<Block> markers = (b0 == '{') | (b0 == '}') | (b0 == '#') | (b0 == '<');
+    markers |= (b0 == ' ') & (loadBlock<Block>(p + 2) == '>');
     return {markers, keywordStartLanes(p, b0, std::make_index_sequence<kCodeKeywords.size()>())};
 }
 
 // Calls decides(position) for every set lane of a block starting at byte i, in order, until it
 // returns true.
-template <typename Decides>
-bool anyLaneDecides(std::size_t i, LaneMask lanes, Decides decides) {
+template <typename Mask, typename Decides>
+KELVARO_INLINE bool anyLaneDecides(std::size_t i, Mask lanes, Decides decides) {
     if constexpr (std::endian::native == std::endian::little) {
-        std::uint64_t halves[2];
-        std::memcpy(halves, &lanes, sizeof halves);
-        for (std::size_t half = 0; half < 2; ++half) {
-            for (std::uint64_t bits = halves[half] & 0x8080808080808080ull; bits != 0;
+        std::uint64_t words[sizeof(Mask) / 8];
+        std::memcpy(words, &lanes, sizeof words);
+        for (std::size_t w = 0; w < std::size(words); ++w) {
+            for (std::uint64_t bits = words[w] & 0x8080808080808080ull; bits != 0;
                  bits &= bits - 1) {
                 const auto lane = static_cast<std::size_t>(std::countr_zero(bits)) / 8;
-                if (decides(i + half * 8 + lane)) return true;
+                if (decides(i + w * 8 + lane)) return true;
             }
         }
     } else {
-        std::int8_t flags[kBlockSize];
+        std::int8_t flags[sizeof(Mask)];
         std::memcpy(flags, &lanes, sizeof flags);
-        for (std::size_t lane = 0; lane < kBlockSize; ++lane)
+        for (std::size_t lane = 0; lane < sizeof(Mask); ++lane)
             if (flags[lane] != 0 && decides(i + lane)) return true;
     }
     return false;
@@ -242,32 +265,53 @@ class CodeScan {
 public:
     explicit CodeScan(std::string_view t) : m_t(t), m_s(bytesOf(t)) {}
 
-    bool isCode() {
+    bool isCode(ScanWidth width) {
         static_assert(kCodeMarkers[0] == "{" && kCodeMarkers[1] == "}" &&
                           kCodeMarkers[2] == " -> " && kCodeMarkers[3] == " => " &&
                           kCodeMarkers[4] == "#include",
                       "the block test is written for these markers");
-        const std::size_t n = m_t.size();
         std::size_t i = 0;
-        if (n >= kBlockSize + kLookahead) {
-            for (; i <= n - kBlockSize - kLookahead; i += kBlockSize) {
-                const CandidateLanes lanes = candidateLanes(m_s + i);
-                if (!anyLaneSet(lanes.markers | lanes.keywords)) [[likely]]
-                    continue;
-                if (anyLaneSet(lanes.markers) &&
-                    anyLaneDecides(i, lanes.markers, [this](std::size_t p) { return markerAt(p); }))
-                    return true;
-                if (anyLaneDecides(i, lanes.keywords,
-                                   [this](std::size_t p) { return completesTwoKeywordsAt(p); }))
-                    return true;
-            }
+#if defined(__x86_64__) && defined(__GNUC__)
+        if (width == ScanWidth::widest && __builtin_cpu_supports("avx2")) {
+            if (wideBlocksFindCode(i)) return true;
+        } else
+#endif
+        {
+            (void)width;
+            if (blocksFindCode<ByteBlock>(i)) return true;
         }
-        for (; i < n; ++i)
+        for (; i < m_t.size(); ++i)
             if (markerAt(i) || completesTwoKeywordsAt(i)) return true;
         return false;
     }
 
 private:
+    // Scans whole blocks from byte i on, leaving i at the first byte no block covered.
+    template <typename Block>
+    KELVARO_INLINE bool blocksFindCode(std::size_t& i) {
+        constexpr std::size_t kSize = sizeof(Block);
+        const std::size_t n = m_t.size();
+        if (n < kSize + kLookahead) return false;
+        for (; i <= n - kSize - kLookahead; i += kSize) {
+            const CandidateLanes<Block> lanes = candidateLanes<Block>(m_s + i);
+            if (!anyLaneSet(lanes.markers | lanes.keywords)) [[likely]]
+                continue;
+            if (anyLaneSet(lanes.markers) &&
+                anyLaneDecides(i, lanes.markers, [this](std::size_t p) { return markerAt(p); }))
+                return true;
+            if (anyLaneDecides(i, lanes.keywords,
+                               [this](std::size_t p) { return completesTwoKeywordsAt(p); }))
+                return true;
+        }
+        return false;
+    }
+
+#if defined(__x86_64__) && defined(__GNUC__)
+    __attribute__((target("avx2"))) bool wideBlocksFindCode(std::size_t& i) {
+        return blocksFindCode<WideByteBlock>(i);
+    }
+#endif
+
     // Whether a marker or a tag start begins at byte p.
     bool markerAt(std::size_t p) {
         switch (m_s[p]) {
@@ -358,7 +402,7 @@ std::string_view trimWhitespaceAndNewlines(std::string_view text) {
     return rest.substr(0, end);
 }
 
-ClipType classifyClipText(std::string_view text) {
+ClipType classifyClipText(std::string_view text, ScanWidth width) {
     const std::string_view t = trimWhitespaceAndNewlines(text);
     if (t.starts_with("http://") || t.starts_with("https://")) return ClipType::url;
     if (!contains(t, ' ') && contains(t, '@') && contains(t, '.')) {
@@ -368,7 +412,7 @@ ClipType classifyClipText(std::string_view text) {
             !unicode::hasAtLeastGraphemes(t, kEmailCharacterLimit))
             return ClipType::email;
     }
-    return CodeScan(t).isCode() ? ClipType::code : ClipType::plainText;
+    return CodeScan(t).isCode(width) ? ClipType::code : ClipType::plainText;
 }
 
 bool containsEmoji(std::string_view text) {

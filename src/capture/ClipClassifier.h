@@ -38,7 +38,10 @@ constexpr std::string_view codeKeywordAsMatched(std::string_view keyword) {
 //      expressions have them): code;
 //   7. otherwise plainText.
 // Runs over the whole text on the main thread; ill-formed UTF-8 reads as U+FFFD.
-ClipType classifyClipText(std::string_view text);
+// The code tests look at the text in blocks of 16 bytes, or of 32 where the processor can
+// (ScanWidth::widest); the answer is the same either way.
+enum class ScanWidth { sixteenBytes, widest };
+ClipType classifyClipText(std::string_view text, ScanWidth width = ScanWidth::widest);
 
 // The same classification built literally from ICU regular expressions, compiled once; slow on
 // long texts. It is the yardstick the fast classifier is checked against. Thread-safe.

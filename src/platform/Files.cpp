@@ -2,6 +2,13 @@
 
 namespace kelvaro {
 
+void Files::writeAtomicallyInBackground(const std::filesystem::path& path,
+                                        std::shared_ptr<const std::string> bytes, WriteDone done) {
+    const FileStatus status = writeAtomically(path, *bytes);
+    bytes.reset();
+    done(status);
+}
+
 FileStatus moveAsideToFreeName(Files& files, const std::filesystem::path& from,
                                const std::filesystem::path& name, std::filesystem::path& movedTo) {
     constexpr int kMostNamesTried = 1000;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -39,6 +41,17 @@ public:
     static constexpr std::size_t kReadPadding = 64;
     virtual FileStatus writeAtomically(const std::filesystem::path& path,
                                        std::string_view bytes) = 0;
+    // The same write, made where it holds up nothing: on a thread of the platform's own, which
+    // takes the writes in the order they were handed over and lets go of the bytes there. done
+    // gets the outcome on the main thread, from the main queue. A platform without such a thread
+    // writes at once and calls done before returning, as this default does.
+    using WriteDone = std::function<void(FileStatus)>;
+    virtual void writeAtomicallyInBackground(const std::filesystem::path& path,
+                                             std::shared_ptr<const std::string> bytes,
+                                             WriteDone done);
+    // Waits for every background write handed over and calls the done of each not yet called,
+    // in order, before returning.
+    virtual void finishBackgroundWrites() {}
     // Moves a file to a new name in the same file system, replacing nothing that exists there.
     virtual FileStatus moveAside(const std::filesystem::path& from,
                                  const std::filesystem::path& to) = 0;

@@ -79,7 +79,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     // In place before polling starts, so that no copy is lost. The sound follows every
     // delivered clip, whatever the store made of it.
     m_monitor.setOnNewClip([this](ClipItem clip) {
-        (void)m_store.addClip(std::move(clip));
+        m_store.addClipInBackground(std::move(clip));
         playCopySoundIfEnabled();
     });
     m_monitor.startMonitoring();
@@ -117,6 +117,8 @@ void AppDelegate::applicationDidFinishLaunching() {
 void AppDelegate::applicationWillTerminate() {
     m_monitor.stopMonitoring();
     m_hotkeys.unregisterHotkey();
+    // A large copy whose file is still being written is not lost.
+    m_store.finishWaitingClips();
 }
 
 void AppDelegate::applyTheme() {

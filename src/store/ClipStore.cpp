@@ -78,6 +78,10 @@ bool belongsToTab(const ClipItem& clip, FilterTab tab) {
     return false;
 }
 
+std::string overflowFailure(const ClipItem& clip) {
+    return "Kelvaro: overflow write failed for clip " + clip.id.toString() + ": ";
+}
+
 std::int64_t wholeUnixSeconds(TimePoint time) {
     // Truncated toward zero, as the export name wants.
     return static_cast<std::int64_t>(unixSeconds(time));
@@ -122,9 +126,27 @@ ClipItem* ClipStore::findMutable(const Uuid& id, std::size_t* index) {
 }
 
 AddClipResult ClipStore::addClip(ClipItem clip) {
+    finishWaitingClips();
+    return addNow(std::move(clip), OverflowWrite::atOnce);
+}
+
+void ClipStore::addClipInBackground(ClipItem clip) {
+    if (m_writingClip) {
+        m_waitingClips.push_back(std::move(clip));
+        return;
+    }
+    (void)addNow(std::move(clip), OverflowWrite::inBackground);
+}
+
+void ClipStore::finishWaitingClips() {
+    // Each finished write may start the next clip's.
+    while (m_writingClip) m_files.finishBackgroundWrites();
+}
+
+AddClipResult ClipStore::addNow(ClipItem clip, OverflowWrite write) {
     const auto byteCount = static_cast<std::int64_t>(clip.text.size());
     if (byteCount > bytesOf(m_maxClipSizeKB, kBytesPerKB)) {
-        return addOverflowClip(std::move(clip), byteCount);
+        return addOverflowClip(std::move(clip), byteCount, write);
     }
 
     // Only the newest unpinned clip counts as a repeat: pinned clips stay wherever they stand.
@@ -137,24 +159,54 @@ AddClipResult ClipStore::addClip(ClipItem clip) {
     return insertNewClip(std::move(clip));
 }
 
-AddClipResult ClipStore::addOverflowClip(ClipItem clip, std::int64_t byteCount) {
-    const std::string name = clip.id.toString();
-    const std::string failure = "Kelvaro: overflow write failed for clip " + name + ": ";
+AddClipResult ClipStore::addOverflowClip(ClipItem clip, std::int64_t byteCount,
+                                         OverflowWrite write) {
     if (m_overflowDir.empty()) {
-        m_files.log(failure + "no application-support folder");
+        m_files.log(overflowFailure(clip) + "no application-support folder");
         return AddClipResult::overflowWriteFailed;
     }
-    const std::filesystem::path path = m_overflowDir / (name + ".txt");
-    if (const FileStatus status = m_files.writeAtomically(path, clip.text); !status) {
-        m_files.log(failure + status.error);
-        return AddClipResult::overflowWriteFailed;
-    }
-
-    clip.text = textPrefix(clip.text, kOverflowPrefixLines, kOverflowPrefixBytes);
+    const std::filesystem::path path = m_overflowDir / (clip.id.toString() + ".txt");
+    // The whole text moves to the writer, which also frees it: a copy of a hundred megabytes
+    // costs the main thread neither the write nor giving back its memory.
+    auto whole = std::make_shared<const std::string>(std::move(clip.text));
+    clip.text = textPrefix(*whole, kOverflowPrefixLines, kOverflowPrefixBytes);
     clip.isOverflow = true;
     clip.overflowPath = path.string();
     clip.overflowByteCount = byteCount;
-    return insertNewClip(std::move(clip));
+
+    if (write == OverflowWrite::atOnce) {
+        const FileStatus status = m_files.writeAtomically(path, *whole);
+        whole.reset();
+        if (!status) {
+            m_files.log(overflowFailure(clip) + status.error);
+            return AddClipResult::overflowWriteFailed;
+        }
+        return insertNewClip(std::move(clip));
+    }
+    m_writingClip = std::move(clip);
+    m_writingClipCleared = false;
+    m_files.writeAtomicallyInBackground(path, std::move(whole),
+                                        [this, alive = m_lifetime.watch()](FileStatus status) {
+                                            if (!alive.expired()) overflowWritten(status);
+                                        });
+    return AddClipResult::added;  // not yet, but only addClip, which writes at once, tells
+}
+
+void ClipStore::overflowWritten(const FileStatus& status) {
+    ClipItem clip = std::move(*m_writingClip);
+    m_writingClip.reset();
+    if (!status) {
+        m_files.log(overflowFailure(clip) + status.error);
+    } else if (m_writingClipCleared) {
+        (void)m_files.remove(*clip.overflowPath);
+    } else {
+        (void)insertNewClip(std::move(clip));
+    }
+    while (!m_writingClip && !m_waitingClips.empty()) {
+        ClipItem next = std::move(m_waitingClips.front());
+        m_waitingClips.pop_front();
+        (void)addNow(std::move(next), OverflowWrite::inBackground);
+    }
 }
 
 // Emoji are looked for in the text the history keeps, the shortened one for an overflow clip.
@@ -213,6 +265,9 @@ void ClipStore::markUsed(const Uuid& id) {
 }
 
 void ClipStore::clearUnpinned() {
+    // Clips still waiting were copied before the clear and are never pinned.
+    m_waitingClips.clear();
+    if (m_writingClip) m_writingClipCleared = true;
     std::vector<char> flags(m_clips.size(), 0);
     bool any = false;
     for (std::size_t i = 0; i < m_clips.size(); ++i) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -61,7 +62,15 @@ public:
     // History operations.
     const std::vector<ClipItem>& clips() const;
     const ClipItem* findClip(const Uuid& id) const;
+    // Adds at once: the overflow write under way, if any, and the clips waiting behind it are
+    // finished first, so that the history keeps the order in which clips were handed over.
     AddClipResult addClip(ClipItem clip);
+    // Adds as addClip does, but an overflow file is written in the background, without holding up
+    // the main thread: the clip is added once its file is written, or dropped and logged when the
+    // write fails. Clips handed over meanwhile wait their turn behind it.
+    void addClipInBackground(ClipItem clip);
+    // Waits for the overflow write under way and adds the clips waiting behind it.
+    void finishWaitingClips();
     void togglePin(const Uuid& id);
     void renameClip(const Uuid& id, const std::string& name);
     void markUsed(const Uuid& id);
@@ -135,7 +144,10 @@ private:
 
     void locateFolders();
     void loadHistory();
-    AddClipResult addOverflowClip(ClipItem clip, std::int64_t byteCount);
+    enum class OverflowWrite { atOnce, inBackground };
+    AddClipResult addNow(ClipItem clip, OverflowWrite write);
+    AddClipResult addOverflowClip(ClipItem clip, std::int64_t byteCount, OverflowWrite write);
+    void overflowWritten(const FileStatus& status);
     AddClipResult insertNewClip(ClipItem clip);
     void insertAtTop(ClipItem clip);
     ClipItem* findMutable(const Uuid& id, std::size_t* index = nullptr);
@@ -165,6 +177,11 @@ private:
     std::vector<ClipItem> m_clips;
     mutable std::vector<ClipCache> m_cache;
     std::int64_t m_totalByteSize = 0;  // kept up to date by every change of m_clips
+    // The clip whose overflow file is being written in the background, and the clips handed over
+    // after it, in order. Clearing the history drops them: they were copied before the clear.
+    std::optional<ClipItem> m_writingClip;
+    bool m_writingClipCleared = false;
+    std::deque<ClipItem> m_waitingClips;
 
     std::optional<Uuid> m_lastUsedID;
     std::optional<TimePoint> m_lastUsedTimestamp;

@@ -97,19 +97,24 @@ std::string escaped(std::string_view text) {
     return out;
 }
 
+// The fast classifier scans in blocks of either width; both must agree with the reference.
+constexpr ScanWidth kWidths[] = {ScanWidth::sixteenBytes, ScanWidth::widest};
+
 TEST(ClassifierEquivalence, FastAndReferenceAgreeOnRandomTexts) {
     std::mt19937 random(20240501);
     int differences = 0;
     int counts[4] = {};
     for (int i = 0; i < 50000 && differences < 10; ++i) {
         const std::string text = randomText(random);
-        const ClipType fast = classifyClipText(text);
         const ClipType reference = classifyClipTextReference(text);
         ++counts[static_cast<int>(reference)];
-        if (fast != reference) {
-            ++differences;
-            ADD_FAILURE() << "\"" << escaped(text) << "\": fast " << clipTypeRawValue(fast)
-                          << ", reference " << clipTypeRawValue(reference);
+        for (ScanWidth width : kWidths) {
+            const ClipType fast = classifyClipText(text, width);
+            if (fast != reference) {
+                ++differences;
+                ADD_FAILURE() << "\"" << escaped(text) << "\": fast " << clipTypeRawValue(fast)
+                              << ", reference " << clipTypeRawValue(reference);
+            }
         }
     }
     // The pieces must reach every outcome, or the comparison proves little.
@@ -130,11 +135,14 @@ TEST(ClassifierEquivalence, FastAndReferenceAgreeAroundEachKeyword) {
                 ++shift;
                 const std::string filler(shift % 37, shift % 2 == 0 ? 'x' : ' ');
                 const std::string text = filler + "x " + before + word + after + " 0 public";
-                const ClipType fast = classifyClipText(text);
                 const ClipType reference = classifyClipTextReference(text);
-                if (fast != reference && ++differences <= 10) {
-                    ADD_FAILURE() << "\"" << escaped(text) << "\": fast " << clipTypeRawValue(fast)
-                                  << ", reference " << clipTypeRawValue(reference);
+                for (ScanWidth width : kWidths) {
+                    const ClipType fast = classifyClipText(text, width);
+                    if (fast != reference && ++differences <= 10) {
+                        ADD_FAILURE()
+                            << "\"" << escaped(text) << "\": fast " << clipTypeRawValue(fast)
+                            << ", reference " << clipTypeRawValue(reference);
+                    }
                 }
             }
         }
@@ -156,7 +164,9 @@ TEST(ClassifierEquivalence, FastAndReferenceAgreeOnIllFormedText) {
                                             std::string("let\0return", 10),
                                             std::string("\0https://x", 10)};
     for (const std::string& text : texts)
-        EXPECT_EQ(classifyClipText(text), classifyClipTextReference(text)) << escaped(text);
+        for (ScanWidth width : kWidths)
+            EXPECT_EQ(classifyClipText(text, width), classifyClipTextReference(text))
+                << escaped(text);
 }
 
 // Both forms may run on any thread; the compiled expressions are shared.

@@ -150,6 +150,17 @@ TEST_F(AppDelegateTest, TerminatingStopsPollingAndReleasesTheShortcutWithoutSavi
     EXPECT_THAT(clipTexts(), ElementsAre("kept"));
 }
 
+TEST_F(AppDelegateTest, ALargeCopyStillBeingWrittenIsKeptWhenTheApplicationEnds) {
+    AppDelegate& d = launch();
+    fake.files.holdBackgroundWrites(true);
+    const std::string large(100000, 'L');
+    copyElsewhere(large);
+    EXPECT_THAT(clipTexts(), IsEmpty());
+    d.applicationWillTerminate();
+    ASSERT_EQ(d.clipStore().clips().size(), 1u);
+    EXPECT_EQ(d.clipStore().clipFullText(d.clipStore().clips()[0]), large);
+}
+
 TEST_F(AppDelegateTest, TheSharedDelegateGoesAwayWithIt) {
     launch();
     EXPECT_EQ(AppDelegate::shared(), app.get());

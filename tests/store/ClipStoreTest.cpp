@@ -403,6 +403,84 @@ TEST_F(ClipStoreTest, AFailedOverflowWriteDropsTheClipWithOneLogLine) {
                                        ".txt: Permission denied");
 }
 
+// ---- Overflow files written in the background
+// ----------------------------------------------------------------------------
+
+// Copies are added in the order they were made, each once the overflow write before it ended.
+TEST_F(ClipStoreTest, ClipsHandedOverWhileAnOverflowFileIsWrittenWaitTheirTurn) {
+    ClipStore& s = open();
+    s.addClip(clip("older"));
+    files.holdBackgroundWrites(true);
+    const ClipItem first = clip(std::string(70000, 'f'));
+    const ClipItem second = clip(std::string(70000, 's'));
+    int announced = 0;
+    const Subscription subscription = s.changed.connect([&](StoreProperty property) {
+        if (property == StoreProperty::clips) ++announced;
+    });
+
+    s.addClipInBackground(first);
+    s.addClipInBackground(clip("small"));
+    s.addClipInBackground(clip("small"));  // a repeat of the copy before it once that is added
+    s.addClipInBackground(second);
+
+    EXPECT_THAT(texts(), ElementsAre("older"));
+    EXPECT_EQ(files.heldBackgroundWrites(), 1u);
+    EXPECT_EQ(announced, 0);
+    EXPECT_THAT(textsOf(savedHistory()), ElementsAre("older"));
+
+    s.finishWaitingClips();
+
+    ASSERT_EQ(s.clips().size(), 4u);
+    EXPECT_EQ(s.clips()[0].id, second.id);
+    EXPECT_EQ(s.clips()[1].text, "small");
+    EXPECT_EQ(s.clips()[2].id, first.id);
+    EXPECT_EQ(s.clips()[2].text, std::string(4096, 'f'));
+    EXPECT_EQ(s.clipFullText(s.clips()[2]), first.text);
+    EXPECT_EQ(s.clipFullText(s.clips()[0]), second.text);
+    EXPECT_EQ(announced, 3);
+    EXPECT_EQ(savedHistory().size(), 4u);
+}
+
+TEST_F(ClipStoreTest, AFailedBackgroundOverflowWriteDropsTheClipAndTheNextOnesFollow) {
+    ClipStore& s = open();
+    files.holdBackgroundWrites(true);
+    files.failWrites([](const auto& path) { return path.parent_path() == kOverflowDir; });
+    const ClipItem big = clip(std::string(70000, 'q'));
+    s.addClipInBackground(big);
+    s.addClipInBackground(clip("after"));
+
+    s.finishWaitingClips();
+
+    EXPECT_THAT(texts(), ElementsAre("after"));
+    EXPECT_THAT(files.filesUnder(kOverflowDir), IsEmpty());
+    ASSERT_EQ(files.logLines().size(), 1u);
+    EXPECT_EQ(files.logLines()[0], "Kelvaro: overflow write failed for clip " + big.id.toString() +
+                                       ": " + std::string(kOverflowDir) + "/" + big.id.toString() +
+                                       ".txt: Permission denied");
+}
+
+// Clips still waiting were copied before: clearing takes them too, and adding at once comes
+// after them.
+TEST_F(ClipStoreTest, ClearingAndAddingAtOnceKeepTheOrderOfTheWaitingClips) {
+    ClipStore& s = open();
+    files.holdBackgroundWrites(true);
+    s.addClipInBackground(clip(std::string(70000, 'c')));
+    s.addClipInBackground(clip("cleared too"));
+    s.clearUnpinned();
+    s.finishWaitingClips();
+    EXPECT_THAT(texts(), IsEmpty());
+    EXPECT_THAT(files.filesUnder(kOverflowDir), IsEmpty());
+
+    s.addClipInBackground(clip(std::string(70000, 'w')));
+    s.addClipInBackground(clip("waiting"));
+    EXPECT_EQ(s.addClip(clip("at once")), AddClipResult::added);
+    EXPECT_EQ(files.heldBackgroundWrites(), 0u);
+    ASSERT_EQ(s.clips().size(), 3u);
+    EXPECT_EQ(s.clips()[0].text, "at once");
+    EXPECT_EQ(s.clips()[1].text, "waiting");
+    EXPECT_TRUE(s.clips()[2].isOverflow);
+}
+
 TEST_F(ClipStoreTest, AMissingOverflowFileGivesTheShortenedText) {
     ClipStore& s = open();
     s.addClip(clip(std::string(70000, 'm')));

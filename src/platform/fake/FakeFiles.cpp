@@ -41,6 +41,25 @@ FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::st
     return FileStatus::success();
 }
 
+void FakeFiles::writeAtomicallyInBackground(const std::filesystem::path& path,
+                                            std::shared_ptr<const std::string> bytes,
+                                            WriteDone done) {
+    if (!m_holdBackgroundWrites) {
+        Files::writeAtomicallyInBackground(path, std::move(bytes), std::move(done));
+        return;
+    }
+    m_heldWrites.push_back({path, std::move(bytes), std::move(done)});
+}
+
+void FakeFiles::finishBackgroundWrites() {
+    // A done may hand over the next write; it is finished too.
+    while (!m_heldWrites.empty()) {
+        HeldWrite write = std::move(m_heldWrites.front());
+        m_heldWrites.pop_front();
+        write.done(writeAtomically(write.path, *write.bytes));
+    }
+}
+
 FileStatus FakeFiles::moveAside(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
     if (m_failMove && m_failMove(from))

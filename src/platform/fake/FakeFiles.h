@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <map>
 #include <set>
@@ -22,6 +23,11 @@ public:
     bool exists(const std::filesystem::path& path) const override;
     std::optional<std::string> read(const std::filesystem::path& path) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
+    // At once, unless holdBackgroundWrites: then each waits for finishBackgroundWrites.
+    void writeAtomicallyInBackground(const std::filesystem::path& path,
+                                     std::shared_ptr<const std::string> bytes,
+                                     WriteDone done) override;
+    void finishBackgroundWrites() override;
     FileStatus moveAside(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
@@ -36,6 +42,8 @@ public:
     void failReads(PathPredicate when) { m_failRead = std::move(when); }
     void failRemovals(PathPredicate when) { m_failRemove = std::move(when); }
     void failMovesAside(PathPredicate when) { m_failMove = std::move(when); }  // by source path
+    void holdBackgroundWrites(bool hold) { m_holdBackgroundWrites = hold; }
+    std::size_t heldBackgroundWrites() const { return m_heldWrites.size(); }
     void failNothing() { m_failWrite = m_failRead = m_failRemove = m_failMove = nullptr; }
 
     const std::map<std::string, std::string>& files() const { return m_files; }
@@ -50,6 +58,13 @@ private:
     std::vector<std::string> m_log;
     PathPredicate m_failWrite, m_failRead, m_failRemove, m_failMove;
     int m_writeCount = 0;
+    struct HeldWrite {
+        std::filesystem::path path;
+        std::shared_ptr<const std::string> bytes;
+        WriteDone done;
+    };
+    bool m_holdBackgroundWrites = false;
+    std::deque<HeldWrite> m_heldWrites;
 };
 
 }  // namespace kelvaro

@@ -7,7 +7,7 @@ namespace kelvaro {
 // The real file system under the XDG base directories: application data in $XDG_DATA_HOME
 // (default ~/.local/share), temporary files in $TMPDIR (default /tmp). Log lines go to
 // standard error, where the session's journal collects them.
-class LinuxFiles final : public Files {
+class LinuxFiles : public Files {
 public:
     std::filesystem::path applicationSupportDirectory() const override;
     std::filesystem::path temporaryDirectory() const override;
