@@ -148,7 +148,37 @@ def test_a_second_start_toggle_and_list_work_beside_the_running_instance(d):
     check(b"added through the instance" in listed.stdout, "list lacks the added clip")
 
 
+def client_origin(d, window):
+    """Where a window's own area starts on the screen, as (x, y)."""
+    info = run(["xwininfo", "-id", window], env=d.env).stdout.decode()
+    values = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
+    return (int(values["Absolute upper-left X"]), int(values["Absolute upper-left Y"]))
+
+
+def test_the_preferences_open_beside_the_panel_with_their_title_bar_on_screen(d):
+    """The gear opens the preferences to the left of the panel, the top of their title bar level
+    with the panel's top. The window stays open for the next test."""
+    d.press_shortcut()
+    wait_until("the panel to open", d.panel_open)
+    panel = next(w for w, width, height in d.app_windows() if width >= 200 and height >= 150)
+    panel_x, panel_y = client_origin(d, panel)
+    run(["xdotool", "mousemove", "--window", panel, "340", "22", "click", "1"], env=d.env)
+    settings = wait_until("the preferences window", lambda: d.xdotool(
+        "search", "--onlyvisible", "--name", "^Kelvaro Settings$"))[0]
+    extents = wait_until("the window manager's frame", lambda: run(
+        ["xprop", "-id", settings, "_NET_FRAME_EXTENTS"], env=d.env).stdout.decode().partition(
+            "=")[2])
+    _, right, top, _ = (int(value) for value in extents.split(","))
+    x, y = client_origin(d, settings)
+    check(top > 0, "the window manager drew no title bar")
+    check(abs((y - top) - panel_y) <= 1,
+          "the title bar's top is at %d, the panel's top at %d" % (y - top, panel_y))
+    check(x + 520 + right <= panel_x - 6,
+          "the window reaches to %d, the panel starts at %d" % (x + 520 + right, panel_x))
+
+
 def test_sigterm_ends_the_application_and_the_history_survives(d):
+    # The preferences window is open: a quit asks it to close, and it must not refuse.
     d.app.send_signal(signal.SIGTERM)
     d.app.wait(DEADLINE)
     check(d.app.returncode == 0, "the application exited %d" % d.app.returncode)
@@ -240,6 +270,7 @@ TESTS = [
     test_the_tray_icons_right_click_menu_switches_private_mode,
     test_a_second_start_toggle_and_list_work_beside_the_running_instance,
     test_the_panels_keyboard_flow,
+    test_the_preferences_open_beside_the_panel_with_their_title_bar_on_screen,
     test_sigterm_ends_the_application_and_the_history_survives,
 ]
 

@@ -81,12 +81,17 @@ public:
     WindowRole role() const { return m_role; }
     QWidget* widget() const { return m_widget; }
 
-    Rect frame() const override { return QtScreens::toCore(m_widget->geometry()); }
+    // The preferences window's frame is the whole window with the title bar the window manager
+    // draws, so that placing it keeps the title bar on the screen and level with the panel's top.
+    Rect frame() const override {
+        return QtScreens::toCore(m_role == WindowRole::preferences ? m_widget->frameGeometry()
+                                                                   : m_widget->geometry());
+    }
     void setFrame(const Rect& frame) override {
         const QRect r = QtScreens::toQt(frame);
         if (m_role == WindowRole::preferences) {
-            // The content keeps its fixed size; the window manager adds the title bar around it.
-            m_widget->setGeometry(QRect(r.topLeft(), m_widget->size()));
+            // The content keeps its fixed size; moving a window places its outer frame.
+            m_widget->move(r.topLeft());
         } else {
             m_widget->setGeometry(r);
         }
