@@ -79,7 +79,8 @@ TEST_F(PanelViewTest, ClickOnARowChoosesItsClip) {
     EXPECT_NE(std::find(host.calls().begin(), host.calls().end(), "close"), host.calls().end());
 }
 
-// "Rename..." puts a field over the row's title; typing and Return in it rename the clip.
+// "Rename..." puts a field over the row's title; typing and Return in it rename the clip, and
+// that Return goes no further: nothing is pasted and the panel stays open.
 TEST_F(PanelViewTest, RenameFieldEditsTheClipsName) {
     addClips({"first", "second"});
     showPanel();
@@ -93,7 +94,10 @@ TEST_F(PanelViewTest, RenameFieldEditsTheClipsName) {
     field->setFocus();
     QTest::keyClicks(field, QStringLiteral("Notes"));
     QTest::keyClick(field, Qt::Key_Return);
+    scheduler.runPending();
+    QCoreApplication::processEvents();
     EXPECT_EQ(store->clips()[1].customName, std::optional<std::string>("Notes"));
+    EXPECT_EQ(host.calls(), std::vector<std::string>{});
     EXPECT_EQ(list.indexWidget(list.model()->index(1, 0)), nullptr);
     EXPECT_EQ(list.model()->data(list.model()->index(1, 0), Qt::DisplayRole).toString(),
               QStringLiteral("Notes"));

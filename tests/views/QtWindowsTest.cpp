@@ -81,8 +81,9 @@ TEST_F(QtWindowsPreferencesTest, PreferencesWindowIsTitledFixedAndOnlyHidesWhenC
     EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
     EXPECT_NE(widget->findChild<PreferencesView*>(), nullptr);
 
+    // The close is accepted, or a quit while the window is open would be refused.
     window.makeKeyAndOrderFront();
-    widget->close();
+    EXPECT_TRUE(widget->close());
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(windows.widget(WindowRole::preferences), widget);
 }

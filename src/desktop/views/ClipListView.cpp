@@ -1,6 +1,7 @@
 #include "desktop/views/ClipListView.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -270,9 +271,6 @@ void ClipListView::syncRenameFields() {
                     if (row.isValid())
                         m_panel.renameTextEdited(std::size_t(row.row()), toStdString(text));
                 });
-                connect(field, &QLineEdit::returnPressed, this, [this, row] {
-                    if (row.isValid()) m_panel.renameCommitted(std::size_t(row.row()));
-                });
                 field->installEventFilter(this);
             }
         } else if (QWidget* editor = indexWidget(index)) {
@@ -299,15 +297,23 @@ void ClipListView::hideEvent(QHideEvent* event) {
 }
 
 // The rename fields tell the model when they gain and lose the keyboard, so that Return reaches
-// a focused field instead of the panel's key handler.
+// a focused field instead of the panel's key handler. Return commits the rename here and goes no
+// further: a line edit leaves Return unaccepted, and passed on to the panel window it would reach
+// the key handler again once the field is gone, and paste.
 bool ClipListView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-        for (const QPersistentModelIndex& index : m_renameRows) {
-            if (index.isValid() && indexWidget(index) == watched) {
-                m_panel.renameFocusChanged(static_cast<std::size_t>(index.row()),
-                                           event->type() == QEvent::FocusIn);
-            }
+    const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    const bool commit = event->type() == QEvent::KeyPress &&
+                        (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
+                         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
+    if (!focus && !commit) return QListView::eventFilter(watched, event);
+    for (const QPersistentModelIndex& index : m_renameRows) {
+        if (!index.isValid() || indexWidget(index) != watched) continue;
+        const auto row = static_cast<std::size_t>(index.row());
+        if (commit) {
+            m_panel.renameCommitted(row);
+            return true;
         }
+        m_panel.renameFocusChanged(row, event->type() == QEvent::FocusIn);
     }
     return QListView::eventFilter(watched, event);
 }

@@ -1,7 +1,6 @@
 #include "desktop/views/QtWindows.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QVBoxLayout>
 #include <QWidget>
 #include <QWindow>
@@ -19,7 +18,9 @@
 namespace kelvaro {
 namespace {
 
-// The preferences: titled, closable and minimisable, of a fixed size; closing only hides it.
+// The preferences: titled, closable and minimisable, of a fixed size. Closing only hides it (it is
+// never deleted on close), and the close is accepted: a quit asks every open window to close and
+// gives up if one refuses.
 class PreferencesWindow final : public QWidget {
 public:
     PreferencesWindow(const WindowSpec& spec)
@@ -48,10 +49,6 @@ protected:
         QWidget::showEvent(event);
         applyExactWindowTitle(*this);
         setFocus(Qt::OtherFocusReason);
-    }
-    void closeEvent(QCloseEvent* event) override {
-        event->ignore();
-        hide();
     }
 
 private:
