@@ -37,7 +37,7 @@ void QtFiles::runWriter() {
         const std::shared_ptr<Write> write = m_writes[m_writes.size() - m_unwritten];
         std::shared_ptr<const std::string> bytes = std::move(write->bytes);
         lock.unlock();
-        FileStatus status = writeAtomically(write->path, *bytes);
+        FileStatus status = writeDurably(write->path, *bytes);
         bytes.reset();
         lock.lock();
         write->status = std::move(status);

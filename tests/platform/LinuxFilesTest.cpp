@@ -94,6 +94,13 @@ TEST_F(LinuxFilesTest, AtomicWritesCreateUserOnlyFilesAndReplaceTheWholeContent)
     ASSERT_TRUE(files.writeAtomically(path, ""));
     EXPECT_EQ(permissions(path), 0600u) << "a replaced file is the user's alone as well";
     EXPECT_EQ(files.read(path), "");
+
+    const auto synced = temp / "overflow.txt";
+    ASSERT_TRUE(files.writeDurably(synced, "the whole text"));
+    EXPECT_EQ(permissions(synced), 0600u);
+    EXPECT_EQ(files.read(synced), "the whole text");
+    EXPECT_EQ(entryCount(temp.path()), 2u) << "no temporary file is left behind";
+    EXPECT_FALSE(files.writeDurably(temp / "missing" / "overflow.txt", "x"));
 }
 
 TEST_F(LinuxFilesTest, AWriteIntoAMissingFolderFailsAndCreatesNothing) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "PreferencesFixture.h"
 
 namespace kelvaro {
@@ -187,6 +189,10 @@ struct ClipLimitCase {
     const char* entered;
     const char* informativeText;  // null: applied at once without an alert
 };
+
+void PrintTo(const ClipLimitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ClipLimitAlertTest : public GeneralSettingsTest,
                            public ::testing::WithParamInterface<ClipLimitCase> {};

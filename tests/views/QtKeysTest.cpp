@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace kelvaro {
@@ -17,6 +18,10 @@ struct KeyCase {
     ModifierFlags flags;
     std::string characters;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 const KeyCase kKeyCases[] = {
     {"Return", Qt::Key_Return, Qt::NoModifier, "\r", keycode::returnKey, 0, ""},

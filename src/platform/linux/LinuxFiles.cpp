@@ -100,14 +100,23 @@ std::optional<std::string> LinuxFiles::read(const std::filesystem::path& path) c
 }
 
 FileStatus LinuxFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
-    // The new content goes to a private temporary file beside the target, which then replaces it
-    // by rename: a crash at any point leaves either the old file or the new one, never a part.
     // No fsync: the history is rewritten on every copy, and ext4 and btrfs already flush a file
     // that replaces another by rename.
+    return replaceFile(path, bytes, Sync::no);
+}
+
+FileStatus LinuxFiles::writeDurably(const std::filesystem::path& path, std::string_view bytes) {
+    return replaceFile(path, bytes, Sync::yes);
+}
+
+FileStatus LinuxFiles::replaceFile(const std::filesystem::path& path, std::string_view bytes,
+                                   Sync sync) {
+    // The new content goes to a private temporary file beside the target, which then replaces it
+    // by rename: a crash at any point leaves either the old file or the new one, never a part.
     std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
     if (fd < 0) return FileStatus::failure(errnoMessage(path, errno));
-    if (!writeAll(fd, bytes)) {
+    if (!writeAll(fd, bytes) || (sync == Sync::yes && ::fdatasync(fd) != 0)) {
         const int error = errno;
         ::close(fd);
         ::unlink(temp.c_str());
@@ -117,6 +126,14 @@ FileStatus LinuxFiles::writeAtomically(const std::filesystem::path& path, std::s
         const int error = errno;
         ::unlink(temp.c_str());
         return FileStatus::failure(errnoMessage(path, error));
+    }
+    if (sync == Sync::yes) {
+        // The rename itself lives in the folder.
+        const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        const bool synced = dir >= 0 && ::fsync(dir) == 0;
+        const int error = errno;
+        if (dir >= 0) ::close(dir);
+        if (!synced) return FileStatus::failure(errnoMessage(path.parent_path(), error));
     }
     return FileStatus::success();
 }

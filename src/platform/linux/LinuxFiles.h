@@ -16,10 +16,19 @@ public:
     bool exists(const std::filesystem::path& path) const override;
     std::optional<std::string> read(const std::filesystem::path& path) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
+    // As writeAtomically, and the content and its name are on the disk when it returns. For a new
+    // file that others will name (an overflow file the history refers to): without the sync a
+    // crash could keep the history that names it and lose the file's content. Costs a disk flush,
+    // so it is for writer threads, not the main thread.
+    FileStatus writeDurably(const std::filesystem::path& path, std::string_view bytes);
     FileStatus moveAside(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
     void log(std::string_view line) override;
+
+private:
+    enum class Sync { no, yes };
+    FileStatus replaceFile(const std::filesystem::path& path, std::string_view bytes, Sync sync);
 };
 
 // The user's home folder: $HOME, else the password database; empty when neither knows.
