@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include "desktop/views/QtAppearance.h"
 #include "desktop/views/ViewStyle.h"
 #include "desktop/views/preferences/DataTabView.h"
 #include "desktop/views/preferences/GeneralTabView.h"
@@ -41,6 +42,39 @@ TEST_F(PreferencesViewTest, ClickOnATabButtonShowsItsPage) {
     EXPECT_EQ(prefs.currentPage(), &prefs.page(SettingsTab::data));
     EXPECT_TRUE(prefs.tabButton(SettingsTab::data).isChecked());
     EXPECT_FALSE(prefs.tabButton(SettingsTab::general).isChecked());
+}
+
+// The darkest lightness drawn over a widget's rectangle, as its window shows it.
+double darkestLightness(QWidget& widget) {
+    QWidget& window = *widget.window();
+    const QImage image =
+        window.grab(QRect(widget.mapTo(&window, QPoint(0, 0)), widget.size())).toImage();
+    double darkest = 1;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            darkest = std::min(darkest, double(image.pixelColor(x, y).lightnessF()));
+    return darkest;
+}
+
+// A theme switch while the window is open redraws the tab buttons and the red clear button in
+// the new scheme's colours, also going back from dark to light: the tab labels stay dark on the
+// light toolbar.
+TEST_F(PreferencesViewTest, TabButtonsFollowAThemeSwitch) {
+    QtAppearance appearance;
+    appearance.setAppearance(AppearanceMode::dark);
+    QWidget window;
+    auto* prefs = new PreferencesView(model(), &window);
+    window.resize(520, 420);
+    prefs->resize(520, 420);
+    window.show();
+    QCoreApplication::processEvents();
+    appearance.setAppearance(AppearanceMode::light);
+    QCoreApplication::processEvents();
+    EXPECT_LT(darkestLightness(prefs->tabButton(SettingsTab::data)), 0.4);
+    auto& data = static_cast<DataTabView&>(prefs->page(SettingsTab::data));
+    EXPECT_EQ(data.clearButton().palette().color(QPalette::ButtonText),
+              resolveColor(Color::named(ColorRole::systemRed), ColorScheme::light));
+    appearance.setAppearance(AppearanceMode::followSystem);
 }
 
 TEST_F(PreferencesViewTest, RecorderShowsItsRecordingTextAndTakesTheNextKeys) {

@@ -54,7 +54,10 @@ void DataTabView::applyColors() {
 }
 
 void DataTabView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ApplicationPaletteChange) applyColors();
+    if (event->type() == QEvent::ApplicationPaletteChange ||
+        event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
     QWidget::changeEvent(event);
 }
 

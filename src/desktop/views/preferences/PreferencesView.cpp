@@ -125,7 +125,11 @@ void PreferencesView::applyColors() {
 }
 
 void PreferencesView::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::ApplicationPaletteChange) applyColors();
+    // A theme switch reaches a window's widgets as a change of their inherited palette.
+    if (event->type() == QEvent::ApplicationPaletteChange ||
+        event->type() == QEvent::PaletteChange) {
+        applyColors();
+    }
     QWidget::changeEvent(event);
 }
 
