@@ -1,5 +1,6 @@
 #include "desktop/app/QtFileDialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QStringList>
 
@@ -32,8 +33,11 @@ std::optional<std::filesystem::path> QtFileDialogs::chooseFileToOpen(
     dialog.setFileMode(QFileDialog::ExistingFile);
     if (const QString filter = nameFilter(request.allowedExtensions); !filter.isEmpty())
         dialog.setNameFilter(filter);
-    if (!request.startDirectory.empty())
-        dialog.setDirectory(QString::fromStdString(request.startDirectory.string()));
+    // Without a folder of the caller's, the user's home: a tray application's working folder is
+    // wherever the session started it.
+    dialog.setDirectory(request.startDirectory.empty()
+                            ? QDir::homePath()
+                            : QString::fromStdString(request.startDirectory.string()));
     if (!request.prompt.empty())
         dialog.setLabelText(QFileDialog::Accept, QString::fromStdString(request.prompt));
     // A file dialog has no place for a message above its list; its title carries it.
@@ -50,6 +54,7 @@ std::optional<std::filesystem::path> QtFileDialogs::chooseFileToSave(
         dialog.setNameFilter(filter);
     if (!request.allowedExtensions.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.allowedExtensions.front()));
+    dialog.setDirectory(QDir::homePath());
     dialog.selectFile(QString::fromStdString(request.suggestedName));
     return chosenFile(dialog);
 }
