@@ -46,8 +46,9 @@ class Windows {
 public:
     virtual ~Windows() = default;
 
-    // The window of spec.role, created hidden on the first call with the spec's size and title;
-    // later calls return the same window and ignore the rest of the spec. The service owns it.
+    // The window of the requested role, created hidden on the first call with the requested size
+    // and title; later calls return the same window and ignore size and title. The service owns
+    // it.
     virtual Window& createWindow(const WindowSpec& spec) = 0;
     // The window of the role if it was created, else null.
     virtual Window* window(WindowRole role) = 0;

@@ -16,7 +16,7 @@ static void initViewResources() {
 namespace kelvaro {
 namespace {
 
-// Theme names follow the freedesktop naming specification, in their monochrome "-symbolic"
+// Theme names follow the freedesktop icon naming rules, in their monochrome "-symbolic"
 // form, since every symbol is drawn as a one-colour glyph.
 constexpr std::array kSymbols{
     // The tray and about icons are the application's own.
