@@ -1,5 +1,6 @@
 #include "desktop/UriList.h"
 
+#include <filesystem>
 #include <optional>
 
 #include "capture/UnicodeText.h"
@@ -55,9 +56,16 @@ std::optional<std::string> localPath(std::string_view uri) {
     if (!rest.starts_with('/')) return std::nullopt;
     // A query or fragment is not part of the path.
     rest = rest.substr(0, rest.find_first_of("?#"));
-    std::string path = percentDecoded(rest);
-    if (path.find('\0') != std::string::npos) return std::nullopt;
-    return path;
+    const std::string path = percentDecoded(rest);
+    // A control character in a file name (a line break, an escape) makes every list that shows
+    // the path lie about it, and no file a user copies is named so.
+    for (const char c : path)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) return std::nullopt;
+    // The path as the file system resolves its dots, so "/tmp/../etc/passwd" is shown, kept and
+    // checked as the "/etc/passwd" it names.
+    std::string normal = std::filesystem::path(path).lexically_normal().string();
+    if (normal.size() > 1 && normal.back() == '/') normal.pop_back();
+    return normal;
 }
 
 }  // namespace

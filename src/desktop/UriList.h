@@ -7,8 +7,9 @@
 namespace kelvaro {
 
 // The local files named by a text/uri-list (one URI a line, CRLF or LF, '#' lines are comments):
-// the absolute, percent-decoded paths of its file: URIs, in list order. URIs of other schemes,
-// file URIs naming another host, and paths that decode to a NUL byte are left out. An escape
+// the absolute, percent-decoded and normalised ("." and ".." resolved, repeated and trailing
+// slashes dropped) paths of its file: URIs, in list order. URIs of other schemes, file URIs
+// naming another host, and paths that decode to a control character are left out. An escape
 // that is not two hexadecimal digits stays as it is written.
 std::vector<std::string> filePathsFromUriList(std::string_view list);
 

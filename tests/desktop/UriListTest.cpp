@@ -38,6 +38,12 @@ INSTANTIATE_TEST_SUITE_P(
         UriListCase{"SingleSlashForm", "file:/tmp/y", {"/tmp/y"}},
         UriListCase{"RelativeOrEmptyPathLeftOut", "file:relative\nfile://", {}},
         UriListCase{"EncodedNulLeftOut", "file:///a%00b\nfile:///ok", {"/ok"}},
+        UriListCase{"ControlCharactersLeftOut",
+                    "file:///a%0Ab\nfile:///c%0Dd\nfile:///e%1Bf\nfile:///g%7Fh\nfile:///ok",
+                    {"/ok"}},
+        UriListCase{"DotsResolved",
+                    "file:///tmp/../etc/passwd\nfile:///a/./b//c/\nfile:///..\nfile:///x/%2E%2E/y",
+                    {"/etc/passwd", "/a/b/c", "/", "/y"}},
         UriListCase{"QueryAndFragmentCut", "file:///a/b?x=1#f", {"/a/b"}},
         UriListCase{"TrailingNulOfTheOwner", std::string("file:///z\0", 10), {"/z"}}),
     [](const testing::TestParamInfo<UriListCase>& param) { return std::string(param.param.name); });
