@@ -48,6 +48,9 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"NoGroupNoEntry", "Type=Application\nName=X\n", "C", std::nullopt},
         ParseCase{"ActionGroupsIgnored",
                   kNames + "[Desktop Action new]\nName=New Window\nType=Other\n", "C", "Files"},
+        ParseCase{"HugeNameCut",
+                  "[Desktop Entry]\nType=Application\nName=" + std::string(1 << 20, 'n') + "\n",
+                  "C", std::string(256, 'n')},
         ParseCase{"CrLfAndComments", "# c\r\n[Desktop Entry]\r\nType=Application\r\nName=W\r\n",
                   "C", "W"}),
     [](const testing::TestParamInfo<ParseCase>& param) { return std::string(param.param.name); });

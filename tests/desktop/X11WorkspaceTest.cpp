@@ -84,6 +84,16 @@ TEST_F(X11WorkspaceTest, TheFrontmostApplicationIsNamedByItsDesktopEntryElseItsC
     EXPECT_EQ(workspace->frontmostApplication()->localizedName, "PlainTerm");
 }
 
+TEST_F(X11WorkspaceTest, AHugeWindowClassIsCut) {
+    const std::string huge = "Huge" + std::string(4000, 'x');
+    TestWindow window("huge", QString::fromStdString(huge));
+    const auto id = window.window("Hugexxxx");
+    ASSERT_TRUE(id);
+    ASSERT_TRUE(runProgram("xdotool", {"windowactivate", "--sync", QString::number(*id)}));
+    ASSERT_TRUE(frontmostIs(huge.substr(0, 256)));
+    EXPECT_EQ(workspace->frontmostApplication()->localizedName, huge.substr(0, 256));
+}
+
 TEST_F(X11WorkspaceTest, ActivatingBringsTheRememberedWindowBack) {
     TestWindow plain("plain", "PlainTerm");
     TestWindow viewer("viewer", "ViewerWindow");

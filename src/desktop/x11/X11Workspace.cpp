@@ -12,6 +12,8 @@
 #include <array>
 #include <cstring>
 
+#include "platform/ForeignName.h"
+
 namespace kelvaro::x11 {
 
 std::unique_ptr<X11Workspace> X11Workspace::create(const char* display,
@@ -56,15 +58,14 @@ std::pair<std::string, std::string> X11Workspace::windowClass(xcb_window_t windo
     const std::optional<XConnection::Property> value = m_x->property(window, XCB_ATOM_WM_CLASS);
     if (!value || value->format != 8) return {};
     // Two NUL-terminated strings: the instance name, then the class.
-    const std::string& bytes = value->bytes;
+    const std::string_view bytes = value->bytes;
     const std::size_t split = bytes.find('\0');
-    std::string instance = bytes.substr(0, split);
-    std::string cls;
-    if (split != std::string::npos) {
+    std::string_view cls;
+    if (split != std::string_view::npos) {
         cls = bytes.substr(split + 1);
         cls = cls.substr(0, cls.find('\0'));
     }
-    return {std::move(instance), std::move(cls)};
+    return {boundedForeignName(bytes.substr(0, split)), boundedForeignName(cls)};
 }
 
 std::optional<RunningApp> X11Workspace::frontmostApplication() const {

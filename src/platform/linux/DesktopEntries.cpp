@@ -1,5 +1,6 @@
 #include "platform/linux/DesktopEntries.h"
 
+#include "platform/ForeignName.h"
 #include "platform/linux/LinuxFiles.h"
 
 #include <algorithm>
@@ -104,7 +105,8 @@ std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string
         name = localName;
     else if (!languageName.empty())
         name = languageName;
-    return DesktopEntry{std::move(id), std::move(name), std::move(icon), std::move(wmClass)};
+    return DesktopEntry{std::move(id), boundedForeignName(name), std::move(icon),
+                        boundedForeignName(wmClass)};
 }
 
 std::string environmentMessageLocale() {
