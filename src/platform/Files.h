@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kelvaro {
 
@@ -56,6 +57,19 @@ public:
     virtual FileStatus moveAside(const std::filesystem::path& from,
                                  const std::filesystem::path& to) = 0;
     virtual FileStatus remove(const std::filesystem::path& path) = 0;
+
+    // The files directly in a folder of the application's own, named by file name alone. The
+    // folder is opened as a folder without following a link, and the file in it likewise: where
+    // the folder or the file is a symbolic link, nothing outside is read, listed or removed
+    // through it. isOwnFolder tells whether the folder opens so.
+    virtual bool isOwnFolder(const std::filesystem::path& folder) const = 0;
+    virtual std::optional<std::string> readInFolder(const std::filesystem::path& folder,
+                                                    const std::string& name) const = 0;
+    virtual FileStatus removeInFolder(const std::filesystem::path& folder,
+                                      const std::string& name) = 0;
+    // The names of the regular files in the folder; nothing when it cannot be opened so.
+    virtual std::optional<std::vector<std::string>> fileNamesInFolder(
+        const std::filesystem::path& folder) const = 0;
 
     // One diagnostic line to the system log.
     virtual void log(std::string_view line) = 0;

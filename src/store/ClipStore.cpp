@@ -78,6 +78,18 @@ bool belongsToTab(const ClipItem& clip, FilterTab tab) {
     return false;
 }
 
+// The overflow file of a clip is named by its id.
+constexpr std::string_view kOverflowSuffix = ".txt";
+
+std::string overflowFileName(const ClipItem& clip) {
+    return clip.id.toString() + std::string(kOverflowSuffix);
+}
+
+bool isOverflowFileName(std::string_view name) {
+    return name.ends_with(kOverflowSuffix) &&
+           Uuid::parse(name.substr(0, name.size() - kOverflowSuffix.size())).has_value();
+}
+
 std::string overflowFailure(const ClipItem& clip) {
     return "Kelvaro: overflow write failed for clip " + clip.id.toString() + ": ";
 }
@@ -99,6 +111,7 @@ ClipStore::ClipStore(Scheduler& scheduler, Files& files, Settings& settings)
       m_searchFolder(SearchFolder::forDefaultLocale()) {
     locateFolders();
     loadHistory();
+    removeOrphanedOverflowFiles();
 }
 
 ClipStore::~ClipStore() = default;
@@ -165,7 +178,13 @@ AddClipResult ClipStore::addOverflowClip(ClipItem clip, std::int64_t byteCount,
         m_files.log(overflowFailure(clip) + "no application-support folder");
         return AddClipResult::overflowWriteFailed;
     }
-    const std::filesystem::path path = m_overflowDir / (clip.id.toString() + ".txt");
+    // A file written through a link in the folder's place could never be read back.
+    if (!m_files.isOwnFolder(m_overflowDir)) {
+        m_files.log(overflowFailure(clip) + m_overflowDir.string() +
+                    " is not a folder (a link or a file stands there)");
+        return AddClipResult::overflowWriteFailed;
+    }
+    const std::filesystem::path path = m_overflowDir / overflowFileName(clip);
     // The whole text moves to the writer, which also frees it: a copy of a hundred megabytes
     // costs the main thread neither the write nor giving back its memory.
     auto whole = std::make_shared<const std::string>(std::move(clip.text));
@@ -198,7 +217,7 @@ void ClipStore::overflowWritten(const FileStatus& status) {
     if (!status) {
         m_files.log(overflowFailure(clip) + status.error);
     } else if (m_writingClipCleared) {
-        (void)m_files.remove(*clip.overflowPath);
+        (void)m_files.removeInFolder(m_overflowDir, overflowFileName(clip));
     } else {
         (void)insertNewClip(std::move(clip));
     }
@@ -295,12 +314,12 @@ void ClipStore::deleteClip(const Uuid& id) {
 }
 
 void ClipStore::removeFlagged(const std::vector<char>& flags) {
-    std::vector<std::filesystem::path> releasedFiles;
+    std::vector<std::string> releasedFiles;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < m_clips.size(); ++i) {
         if (flags[i]) {
             m_totalByteSize -= clipByteSize(m_clips[i]);
-            if (auto path = ownOverflowFile(m_clips[i])) releasedFiles.push_back(std::move(*path));
+            if (auto name = ownOverflowFile(m_clips[i])) releasedFiles.push_back(std::move(*name));
             continue;
         }
         if (kept != i) {
@@ -316,15 +335,34 @@ void ClipStore::removeFlagged(const std::vector<char>& flags) {
 
 // Two clips can name the same overflow file (importing an export of this same history does it),
 // so a file goes only when no clip left in the history still reads its text from it.
-void ClipStore::removeUnreferencedOverflowFiles(std::vector<std::filesystem::path> candidates,
+void ClipStore::removeUnreferencedOverflowFiles(std::vector<std::string> candidates,
                                                 const Uuid* sparing) {
-    std::set<std::filesystem::path> referenced;
+    std::set<std::string> referenced;
     for (const ClipItem& clip : m_clips) {
         if (sparing && clip.id == *sparing) continue;
-        if (auto path = ownOverflowFile(clip)) referenced.insert(std::move(*path));
+        if (auto name = ownOverflowFile(clip)) referenced.insert(std::move(*name));
     }
-    for (const auto& path : candidates) {
-        if (!referenced.count(path)) (void)m_files.remove(path);
+    for (const auto& name : candidates) {
+        if (!referenced.count(name)) (void)m_files.removeInFolder(m_overflowDir, name);
+    }
+}
+
+// A kill between an overflow file's write and the save of the history that names it leaves the
+// file behind, holding a copy's text that no clip shows and Clear never reaches. Only files of
+// the names this store gives are taken, and a file whose name any clip's path ends in is kept,
+// wherever that path points: a history moved from another folder still names its files.
+void ClipStore::removeOrphanedOverflowFiles() {
+    if (m_overflowDir.empty() || !m_unusableHistoryReason.empty()) return;
+    const auto names = m_files.fileNamesInFolder(m_overflowDir);
+    if (!names) return;
+    std::set<std::string> named;
+    for (const ClipItem& clip : m_clips) {
+        if (clip.isOverflow && clip.overflowPath)
+            named.insert(std::filesystem::path(*clip.overflowPath).filename().string());
+    }
+    for (const std::string& name : *names) {
+        if (!isOverflowFileName(name) || named.count(name)) continue;
+        (void)m_files.removeInFolder(m_overflowDir, name);
     }
 }
 
@@ -370,13 +408,17 @@ const std::filesystem::path& ClipStore::overflowDir() const {
     return m_overflowDir;
 }
 
+std::filesystem::path ClipStore::dataFolderIn(const std::filesystem::path& applicationSupport) {
+    if (applicationSupport.empty() || !applicationSupport.is_absolute()) return {};
+    return (applicationSupport / kDataFolderName).lexically_normal();
+}
+
 void ClipStore::locateFolders() {
-    const std::filesystem::path base = m_files.applicationSupportDirectory();
-    if (base.empty() || !base.is_absolute()) {
+    const std::filesystem::path dataDir = dataFolderIn(m_files.applicationSupportDirectory());
+    if (dataDir.empty()) {
         m_files.log("Kelvaro: no application-support folder; the history is kept in memory only");
         return;
     }
-    const std::filesystem::path dataDir = (base / kDataFolderName).lexically_normal();
     m_fileURL = dataDir / kHistoryFileName;
     m_overflowDir = dataDir / kOverflowFolderName;
     // Failures show up later, as failed writes.
@@ -461,27 +503,30 @@ bool ClipStore::moveAsideUnusableHistory() {
 
 // Overflow paths come from the history file and from imported files, so they are trusted only
 // when they name a file directly in this store's overflow folder; anything else is treated as a
-// missing overflow file and never read or removed.
-std::optional<std::filesystem::path> ClipStore::ownOverflowFile(const ClipItem& clip) const {
+// missing overflow file and never read or removed. The file is then reached by its name in the
+// folder, which is opened without following a link: a link in the folder's place (or the
+// file's) leads nowhere outside.
+std::optional<std::string> ClipStore::ownOverflowFile(const ClipItem& clip) const {
     if (!clip.isOverflow || !clip.overflowPath || m_overflowDir.empty()) return std::nullopt;
     if (clip.overflowPath->find('\0') != std::string::npos) return std::nullopt;
     const std::filesystem::path path(*clip.overflowPath);
     if (!path.is_absolute()) return std::nullopt;
     std::filesystem::path normal = path.lexically_normal();
     if (!normal.has_filename() || normal.parent_path() != m_overflowDir) return std::nullopt;
-    return normal;
+    return normal.filename().string();
 }
 
 std::string ClipStore::clipFullText(const ClipItem& clip) const {
-    if (const auto path = ownOverflowFile(clip)) {
-        if (std::optional<std::string> text = m_files.read(*path)) return std::move(*text);
+    if (const auto name = ownOverflowFile(clip)) {
+        if (std::optional<std::string> text = m_files.readInFolder(m_overflowDir, *name))
+            return std::move(*text);
     }
     return clip.text;
 }
 
 void ClipStore::deleteOverflowFile(const ClipItem& clip) {
-    if (auto path = ownOverflowFile(clip))
-        removeUnreferencedOverflowFiles({std::move(*path)}, &clip.id);
+    if (auto name = ownOverflowFile(clip))
+        removeUnreferencedOverflowFiles({std::move(*name)}, &clip.id);
 }
 
 // ---- Limits ---------------------------------------------------------------------------------

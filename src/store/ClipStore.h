@@ -90,6 +90,9 @@ public:
 
     // History file and overflow storage.
     const std::filesystem::path& fileURL() const;
+    // The folder of the history and its overflow files inside an application-support folder;
+    // empty when that is not an absolute path (the history is then kept in memory only).
+    static std::filesystem::path dataFolderIn(const std::filesystem::path& applicationSupport);
     const std::filesystem::path& overflowDir() const;
     void saveHistory();
     // The full text: the overflow file's when this is an overflow clip whose file lies directly in
@@ -155,14 +158,16 @@ private:
     // that no remaining clip names.
     void removeFlagged(const std::vector<char>& flags);
     // Removes each candidate file that no clip names (clips with the id sparing not counted).
-    void removeUnreferencedOverflowFiles(std::vector<std::filesystem::path> candidates,
+    void removeUnreferencedOverflowFiles(std::vector<std::string> candidates,
                                          const Uuid* sparing = nullptr);
+    void removeOrphanedOverflowFiles();
     bool trim();
     void setLimit(std::int64_t& limit, std::int64_t value, StoreProperty property);
     void sortNewestFirst();
     std::string encodeCompact() const;
     bool moveAsideUnusableHistory();
-    std::optional<std::filesystem::path> ownOverflowFile(const ClipItem& clip) const;
+    // The file name, in the overflow folder, of the clip's overflow file.
+    std::optional<std::string> ownOverflowFile(const ClipItem& clip) const;
     const ClipCache& foldedCache(std::size_t index) const;
     bool matchesQuery(std::size_t index, std::string_view foldedQuery,
                       const BytePairFilter& queryPairs) const;

@@ -39,6 +39,21 @@ public:
         return m_files.moveAside(from, to);
     }
     FileStatus remove(const std::filesystem::path& path) override { return m_files.remove(path); }
+    bool isOwnFolder(const std::filesystem::path& folder) const override {
+        return m_files.isOwnFolder(folder);
+    }
+    std::optional<std::string> readInFolder(const std::filesystem::path& folder,
+                                            const std::string& name) const override {
+        return m_files.readInFolder(folder, name);
+    }
+    FileStatus removeInFolder(const std::filesystem::path& folder,
+                              const std::string& name) override {
+        return m_files.removeInFolder(folder, name);
+    }
+    std::optional<std::vector<std::string>> fileNamesInFolder(
+        const std::filesystem::path& folder) const override {
+        return m_files.fileNamesInFolder(folder);
+    }
     void log(std::string_view line) override { lines.emplace_back(line); }
 
     std::vector<std::string> lines;

@@ -1,9 +1,12 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
+#include <vector>
 
 #include <cstdlib>
 #include <optional>
@@ -141,6 +144,39 @@ TEST_F(LinuxFilesTest, RemoveDeletesAndReportsAMissingFile) {
     EXPECT_TRUE(files.remove(temp / "file"));
     EXPECT_FALSE(files.exists(temp / "file"));
     EXPECT_FALSE(files.remove(temp / "file"));
+}
+
+// The calls on files in one of the application's own folders follow no link: neither one in
+// the folder's place nor one in a file's.
+TEST_F(LinuxFilesTest, FilesInAnOwnFolderAreNeverReachedThroughALink) {
+    namespace fs = std::filesystem;
+    const fs::path outside = temp.path() / "outside";
+    fs::create_directories(outside);
+    { std::ofstream(outside / "secret.txt") << "secret"; }
+    const fs::path own = temp.path() / "own";
+    fs::create_directories(own);
+    { std::ofstream(own / "clip.txt") << "clip"; }
+    fs::create_symlink(outside / "secret.txt", own / "linked.txt");
+    const fs::path linkedFolder = temp.path() / "linked";
+    fs::create_directory_symlink(outside, linkedFolder);
+
+    EXPECT_TRUE(files.isOwnFolder(own));
+    EXPECT_FALSE(files.isOwnFolder(linkedFolder));
+    EXPECT_FALSE(files.isOwnFolder(own / "clip.txt"));
+    EXPECT_EQ(files.readInFolder(own, "clip.txt"), "clip");
+    EXPECT_EQ(files.fileNamesInFolder(own), std::vector<std::string>{"clip.txt"});
+    for (const char* name : {"linked.txt", "../outside/secret.txt", "..", "", "missing.txt"})
+        EXPECT_FALSE(files.readInFolder(own, name)) << name;
+    EXPECT_FALSE(files.readInFolder(linkedFolder, "secret.txt"));
+    EXPECT_FALSE(files.fileNamesInFolder(linkedFolder));
+    EXPECT_FALSE(files.removeInFolder(linkedFolder, "secret.txt"));
+    EXPECT_FALSE(files.removeInFolder(own, "../outside/secret.txt"));
+    EXPECT_TRUE(fs::exists(outside / "secret.txt"));
+    // A link in the folder is removed as the link it is.
+    EXPECT_TRUE(files.removeInFolder(own, "linked.txt"));
+    EXPECT_TRUE(fs::exists(outside / "secret.txt"));
+    EXPECT_TRUE(files.removeInFolder(own, "clip.txt"));
+    EXPECT_FALSE(fs::exists(own / "clip.txt"));
 }
 
 TEST_F(LinuxFilesTest, ADanglingLinkExists) {

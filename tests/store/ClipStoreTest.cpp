@@ -525,6 +525,63 @@ TEST_F(ClipStoreTest, AnOverflowPathOutsideTheOverflowFolderIsNeverReadOrRemoved
     }
 }
 
+// A symbolic link in the overflow folder's place (to anywhere) is not followed: the files behind
+// it are neither read nor removed, and no overflow file is written through it.
+TEST_F(ClipStoreTest, ALinkInThePlaceOfTheOverflowFolderLeadsNowhere) {
+    const std::string elsewhere = "/home/user/elsewhere";
+    files.putFolderLink(kOverflowDir, elsewhere);
+    const Uuid id = Uuid::random();
+    const std::string name = id.toString() + ".txt";
+    files.putFile(elsewhere + "/" + name, "outside text");
+    const std::string orphanName = Uuid::random().toString() + ".txt";
+    files.putFile(elsewhere + "/" + orphanName, "not the store's");
+    ClipItem c = clip("short");
+    c.id = id;
+    c.isOverflow = true;
+    c.overflowPath = std::string(kOverflowDir) + "/" + name;
+    seedHistory({c});
+
+    ClipStore& s = open();
+    EXPECT_EQ(s.clipFullText(s.clips()[0]), "short");
+    s.deleteClip(id);
+    EXPECT_EQ(fileContent(elsewhere + "/" + name), "outside text");
+    EXPECT_EQ(fileContent(elsewhere + "/" + orphanName), "not the store's");
+    EXPECT_EQ(s.addClip(clip(std::string(70000, 'o'))), AddClipResult::overflowWriteFailed);
+    EXPECT_EQ(files.filesUnder(elsewhere).size(), 2u);
+}
+
+// A kill between an overflow file's write and the save of the history leaves a file no clip
+// names; the next start removes it, and only such files.
+TEST_F(ClipStoreTest, StartRemovesTheOverflowFilesNoClipNames) {
+    const auto named = [&](const std::string& folder) {
+        ClipItem c = clip("short");
+        c.isOverflow = true;
+        c.overflowPath = folder + "/" + c.id.toString() + ".txt";
+        return c;
+    };
+    const ClipItem kept = named(kOverflowDir);
+    const ClipItem moved = named("/old/home/com.KEL.Kelvaro/overflow");  // a history moved here
+    seedHistory({kept, moved});
+    const std::string dir = std::string(kOverflowDir) + "/";
+    const std::string orphan = dir + Uuid::random().toString() + ".txt";
+    const std::vector<std::string> survivors{dir + kept.id.toString() + ".txt",
+                                             dir + moved.id.toString() + ".txt", dir + "notes.txt",
+                                             dir + Uuid::random().toString() + ".json"};
+    for (const std::string& path : survivors) files.putFile(path, "text");
+    files.putFile(orphan, "the text of a copy the history never named");
+
+    ClipStore& s = open();
+    EXPECT_FALSE(hasFile(orphan));
+    for (const std::string& path : survivors) EXPECT_TRUE(hasFile(path)) << path;
+    EXPECT_EQ(s.clipFullText(s.clips()[0]), "text");
+
+    // A history that cannot be read may name every file: nothing is removed then.
+    files.putFile(kHistoryPath, "[{broken");
+    files.putFile(orphan, "again");
+    open();
+    EXPECT_TRUE(hasFile(orphan));
+}
+
 TEST_F(ClipStoreTest, AnOverflowPathSpelledLooselyInsideTheFolderIsUsed) {
     const std::string file = std::string(kOverflowDir) + "/X.txt";
     ClipItem c = clip("short");

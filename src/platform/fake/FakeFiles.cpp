@@ -8,22 +8,33 @@ std::string key(const std::filesystem::path& p) {
 }
 }  // namespace
 
+std::string FakeFiles::resolved(const std::filesystem::path& path) const {
+    const std::string normal = key(path);
+    for (const auto& [link, target] : m_links) {
+        if (normal == link) return target;
+        if (normal.compare(0, link.size() + 1, link + "/") == 0)
+            return target + normal.substr(link.size());
+    }
+    return normal;
+}
+
 FileStatus FakeFiles::createDirectories(const std::filesystem::path& dir) {
     for (std::filesystem::path p = dir.lexically_normal(); !p.empty(); p = p.parent_path()) {
-        if (m_files.count(key(p))) return FileStatus::failure(key(p) + ": Not a directory");
-        m_dirs.insert(key(p));
+        if (m_files.count(resolved(p)))
+            return FileStatus::failure(resolved(p) + ": Not a directory");
+        m_dirs.insert(resolved(p));
         if (p == p.parent_path()) break;
     }
     return FileStatus::success();
 }
 
 bool FakeFiles::exists(const std::filesystem::path& path) const {
-    return m_files.count(key(path)) > 0 || m_dirs.count(key(path)) > 0;
+    return m_files.count(resolved(path)) > 0 || m_dirs.count(resolved(path)) > 0;
 }
 
 std::optional<std::string> FakeFiles::read(const std::filesystem::path& path) const {
     if (m_failRead && m_failRead(path)) return std::nullopt;
-    auto it = m_files.find(key(path));
+    auto it = m_files.find(resolved(path));
     if (it == m_files.end()) return std::nullopt;
     std::string bytes;
     bytes.reserve(it->second.size() + kReadPadding);
@@ -33,10 +44,10 @@ std::optional<std::string> FakeFiles::read(const std::filesystem::path& path) co
 
 FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
     if (m_failWrite && m_failWrite(path))
-        return FileStatus::failure(key(path) + ": Permission denied");
-    if (!m_dirs.count(key(path.parent_path())))
-        return FileStatus::failure(key(path) + ": No such file or directory");
-    m_files[key(path)] = std::string(bytes);
+        return FileStatus::failure(resolved(path) + ": Permission denied");
+    if (!m_dirs.count(resolved(path.parent_path())))
+        return FileStatus::failure(resolved(path) + ": No such file or directory");
+    m_files[resolved(path)] = std::string(bytes);
     ++m_writeCount;
     return FileStatus::success();
 }
@@ -63,31 +74,69 @@ void FakeFiles::finishBackgroundWrites() {
 FileStatus FakeFiles::moveAside(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
     if (m_failMove && m_failMove(from))
-        return FileStatus::failure(key(from) + ": Permission denied");
-    auto it = m_files.find(key(from));
-    if (it == m_files.end()) return FileStatus::failure(key(from) + ": No such file or directory");
-    if (exists(to)) return FileStatus::failure(key(to) + ": File exists");
-    m_files[key(to)] = std::move(it->second);
-    m_files.erase(key(from));
+        return FileStatus::failure(resolved(from) + ": Permission denied");
+    auto it = m_files.find(resolved(from));
+    if (it == m_files.end())
+        return FileStatus::failure(resolved(from) + ": No such file or directory");
+    if (exists(to)) return FileStatus::failure(resolved(to) + ": File exists");
+    m_files[resolved(to)] = std::move(it->second);
+    m_files.erase(resolved(from));
     return FileStatus::success();
 }
 
 FileStatus FakeFiles::remove(const std::filesystem::path& path) {
     if (m_failRemove && m_failRemove(path))
-        return FileStatus::failure(key(path) + ": Permission denied");
-    if (!m_files.erase(key(path)))
-        return FileStatus::failure(key(path) + ": No such file or directory");
+        return FileStatus::failure(resolved(path) + ": Permission denied");
+    if (!m_files.erase(resolved(path)))
+        return FileStatus::failure(resolved(path) + ": No such file or directory");
     return FileStatus::success();
 }
 
 void FakeFiles::putFile(const std::filesystem::path& path, std::string bytes) {
     createDirectories(path.parent_path());
-    m_files[key(path)] = std::move(bytes);
+    m_files[resolved(path)] = std::move(bytes);
+}
+
+void FakeFiles::putFolderLink(const std::filesystem::path& link,
+                              const std::filesystem::path& target) {
+    createDirectories(target);
+    createDirectories(link.parent_path());
+    m_dirs.erase(key(link));
+    m_links[key(link)] = key(target);
+}
+
+bool FakeFiles::isOwnFolder(const std::filesystem::path& folder) const {
+    return !m_links.count(key(folder)) && m_dirs.count(resolved(folder)) > 0;
+}
+
+std::optional<std::string> FakeFiles::readInFolder(const std::filesystem::path& folder,
+                                                   const std::string& name) const {
+    if (!isOwnFolder(folder) || name.find('/') != std::string::npos) return std::nullopt;
+    return read(folder / name);
+}
+
+FileStatus FakeFiles::removeInFolder(const std::filesystem::path& folder, const std::string& name) {
+    if (!isOwnFolder(folder) || name.find('/') != std::string::npos)
+        return FileStatus::failure(key(folder) + ": Too many levels of symbolic links");
+    return remove(folder / name);
+}
+
+std::optional<std::vector<std::string>> FakeFiles::fileNamesInFolder(
+    const std::filesystem::path& folder) const {
+    if (!isOwnFolder(folder)) return std::nullopt;
+    std::vector<std::string> names;
+    const std::string prefix = resolved(folder) + "/";
+    for (const auto& [path, bytes] : m_files) {
+        if (path.compare(0, prefix.size(), prefix) == 0 &&
+            path.find('/', prefix.size()) == std::string::npos)
+            names.push_back(path.substr(prefix.size()));
+    }
+    return names;
 }
 
 std::vector<std::string> FakeFiles::filesUnder(const std::filesystem::path& dir) const {
     std::vector<std::string> result;
-    const std::string prefix = key(dir) + "/";
+    const std::string prefix = resolved(dir) + "/";
     for (const auto& [path, bytes] : m_files) {
         if (path.compare(0, prefix.size(), prefix) == 0) result.push_back(path);
     }

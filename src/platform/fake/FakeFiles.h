@@ -31,6 +31,13 @@ public:
     FileStatus moveAside(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
+    bool isOwnFolder(const std::filesystem::path& folder) const override;
+    std::optional<std::string> readInFolder(const std::filesystem::path& folder,
+                                            const std::string& name) const override;
+    FileStatus removeInFolder(const std::filesystem::path& folder,
+                              const std::string& name) override;
+    std::optional<std::vector<std::string>> fileNamesInFolder(
+        const std::filesystem::path& folder) const override;
     void log(std::string_view line) override { m_log.emplace_back(line); }
 
     // Control side.
@@ -38,6 +45,9 @@ public:
         m_appSupport = std::move(dir);
     }
     void putFile(const std::filesystem::path& path, std::string bytes);
+    // Makes a folder a symbolic link to another: paths through it reach the other's files, and
+    // the calls that follow no link refuse it.
+    void putFolderLink(const std::filesystem::path& link, const std::filesystem::path& target);
     void failWrites(PathPredicate when) { m_failWrite = std::move(when); }
     void failReads(PathPredicate when) { m_failRead = std::move(when); }
     void failRemovals(PathPredicate when) { m_failRemove = std::move(when); }
@@ -54,7 +64,9 @@ public:
 private:
     std::filesystem::path m_appSupport = "/home/user/.local/share";
     std::map<std::string, std::string> m_files;
-    std::set<std::string> m_dirs{"/", "/tmp"};  // the temporary folder always exists
+    std::set<std::string> m_dirs{"/", "/tmp"};   // the temporary folder always exists
+    std::map<std::string, std::string> m_links;  // folder links and their targets
+    std::string resolved(const std::filesystem::path& path) const;
     std::vector<std::string> m_log;
     PathPredicate m_failWrite, m_failRead, m_failRemove, m_failMove;
     int m_writeCount = 0;

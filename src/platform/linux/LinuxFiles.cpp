@@ -1,5 +1,6 @@
 #include "platform/linux/LinuxFiles.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <stdio.h>
@@ -30,6 +31,45 @@ bool writeAll(int fd, std::string_view bytes) {
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
     return true;
+}
+
+// The whole content of an open file, which this closes; nothing when a read fails, or when
+// regularOnly and it is not a regular file.
+std::optional<std::string> readAndClose(int fd, bool regularOnly) {
+    std::string bytes;
+    struct stat st {};
+    const bool stated = ::fstat(fd, &st) == 0;
+    if (regularOnly && (!stated || !S_ISREG(st.st_mode))) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    if (stated && S_ISREG(st.st_mode) && st.st_size > 0)
+        bytes.reserve(static_cast<std::size_t>(st.st_size) + Files::kReadPadding);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            ::close(fd);
+            return std::nullopt;
+        }
+        if (n == 0) break;
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (bytes.capacity() - bytes.size() < Files::kReadPadding)
+        bytes.reserve(bytes.size() + Files::kReadPadding);
+    return bytes;
+}
+
+// A name that stays inside the folder it is looked up in.
+bool isPlainFileName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." &&
+           name.find_first_of(std::string_view("/\0", 2)) == std::string::npos;
+}
+
+int openOwnFolder(const std::filesystem::path& folder) {
+    return ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
 }
 
 }  // namespace
@@ -79,24 +119,7 @@ bool LinuxFiles::exists(const std::filesystem::path& path) const {
 std::optional<std::string> LinuxFiles::read(const std::filesystem::path& path) const {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    std::string bytes;
-    struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        bytes.reserve(static_cast<std::size_t>(st.st_size) + kReadPadding);
-    char buffer[1 << 16];
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (n == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    ::close(fd);
-    if (bytes.capacity() - bytes.size() < kReadPadding) bytes.reserve(bytes.size() + kReadPadding);
-    return bytes;
+    return readAndClose(fd, false);
 }
 
 FileStatus LinuxFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
@@ -153,6 +176,59 @@ FileStatus LinuxFiles::moveAside(const std::filesystem::path& from,
 FileStatus LinuxFiles::remove(const std::filesystem::path& path) {
     if (::unlink(path.c_str()) != 0) return FileStatus::failure(errnoMessage(path, errno));
     return FileStatus::success();
+}
+
+bool LinuxFiles::isOwnFolder(const std::filesystem::path& folder) const {
+    const int fd = openOwnFolder(folder);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
+}
+
+std::optional<std::string> LinuxFiles::readInFolder(const std::filesystem::path& folder,
+                                                    const std::string& name) const {
+    if (!isPlainFileName(name)) return std::nullopt;
+    const int dir = openOwnFolder(folder);
+    if (dir < 0) return std::nullopt;
+    const int fd = ::openat(dir, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    ::close(dir);
+    if (fd < 0) return std::nullopt;
+    return readAndClose(fd, true);
+}
+
+FileStatus LinuxFiles::removeInFolder(const std::filesystem::path& folder,
+                                      const std::string& name) {
+    const std::filesystem::path path = folder / name;
+    if (!isPlainFileName(name)) return FileStatus::failure(errnoMessage(path, EINVAL));
+    const int dir = openOwnFolder(folder);
+    if (dir < 0) return FileStatus::failure(errnoMessage(folder, errno));
+    // unlinkat removes a link itself, never what it points to.
+    const int result = ::unlinkat(dir, name.c_str(), 0);
+    const int error = errno;
+    ::close(dir);
+    if (result != 0) return FileStatus::failure(errnoMessage(path, error));
+    return FileStatus::success();
+}
+
+std::optional<std::vector<std::string>> LinuxFiles::fileNamesInFolder(
+    const std::filesystem::path& folder) const {
+    const int dir = openOwnFolder(folder);
+    if (dir < 0) return std::nullopt;
+    DIR* stream = ::fdopendir(dir);
+    if (!stream) {
+        ::close(dir);
+        return std::nullopt;
+    }
+    std::vector<std::string> names;
+    while (const dirent* entry = ::readdir(stream)) {
+        const std::string name = entry->d_name;
+        if (!isPlainFileName(name)) continue;
+        struct stat st {};
+        if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode))
+            names.push_back(name);
+    }
+    ::closedir(stream);
+    return names;
 }
 
 void LinuxFiles::log(std::string_view line) {

@@ -24,6 +24,13 @@ public:
     FileStatus moveAside(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
+    bool isOwnFolder(const std::filesystem::path& folder) const override;
+    std::optional<std::string> readInFolder(const std::filesystem::path& folder,
+                                            const std::string& name) const override;
+    FileStatus removeInFolder(const std::filesystem::path& folder,
+                              const std::string& name) override;
+    std::optional<std::vector<std::string>> fileNamesInFolder(
+        const std::filesystem::path& folder) const override;
     void log(std::string_view line) override;
 
 private:
