@@ -3,6 +3,7 @@
 #include <simdjson.h>
 
 #include "shell/ShellConfig.h"
+#include "store/TextPrefix.h"
 
 namespace kelvaro {
 
@@ -81,9 +82,10 @@ UpdateChecker::UpdateChecker(Http& http, Alerts& alerts, Application& applicatio
 
 void UpdateChecker::checkForUpdates() {
     // An answer that arrives after the checker is gone is dropped.
-    m_http.get(m_versionURL, kTimeout, [this, alive = m_lifetime.watch()](HttpResponse response) {
-        if (!alive.expired()) answered(response);
-    });
+    m_http.get(m_versionURL, kTimeout, kMaxDocumentBytes,
+               [this, alive = m_lifetime.watch()](HttpResponse response) {
+                   if (!alive.expired()) answered(response);
+               });
 }
 
 void UpdateChecker::answered(const HttpResponse& response) {
@@ -103,7 +105,14 @@ void UpdateChecker::showUpdateAlert(const std::string& newestVersion, const std:
     AlertRequest alert;
     alert.message = "Kelvaro update available";
     alert.informativeText = "Version " + newestVersion + " is available.";
-    if (!notes.empty()) alert.informativeText += "\n\nRelease notes: " + notes;
+    if (!notes.empty()) {
+        std::string shown = textPrefix(notes, kMaxNotesLines, kMaxNotesBytes);
+        if (shown.size() < notes.size()) {
+            while (!shown.empty() && shown.back() == '\n') shown.pop_back();
+            shown += "\u2026";
+        }
+        alert.informativeText += "\n\nRelease notes: " + shown;
+    }
     alert.buttons = {"Download Update", "Later"};
     m_application.activateIgnoringOtherApps();
     if (m_alerts.runModal(alert).buttonIndex == 0 && isWebURL(url)) {

@@ -36,7 +36,13 @@ int compareVersionsNumerically(std::string_view a, std::string_view b);
 // own alert, or in silence when the document cannot be had.
 class UpdateChecker {
 public:
+    // The whole check, however slowly the server answers.
     static constexpr Seconds kTimeout{5};
+    // A version document is a few lines; a longer answer is no version document.
+    static constexpr std::size_t kMaxDocumentBytes = 64 * 1024;
+    // The release notes shown in the alert: a screenful at most, cut with an ellipsis.
+    static constexpr int kMaxNotesLines = 15;
+    static constexpr std::size_t kMaxNotesBytes = 1500;
 
     UpdateChecker(Http& http, Alerts& alerts, Application& application, Workspace& workspace,
                   std::string versionURL, std::string runningVersion);

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 
 #include <optional>
 
@@ -39,10 +41,11 @@ private:
 
 class QtHttpTest : public testing::Test {
 protected:
-    std::optional<HttpResponse> fetch(const std::string& url, double timeout = 10) {
+    std::optional<HttpResponse> fetch(const std::string& url, double timeout = 10,
+                                      std::size_t maxBodyBytes = 1 << 20) {
         std::optional<HttpResponse> result;
         bool insideGet = true;
-        http.get(url, Seconds(timeout), [&](HttpResponse r) {
+        http.get(url, Seconds(timeout), maxBodyBytes, [&](HttpResponse r) {
             EXPECT_FALSE(insideGet) << "the completion came inside get()";
             result = std::move(r);
         });
@@ -74,6 +77,39 @@ TEST_F(QtHttpTest, NoAnswerInTimeIsATransportFailure) {
     ASSERT_TRUE(response.has_value());
     EXPECT_FALSE(response->transportOk);
     EXPECT_FALSE(response->error.empty());
+}
+
+// A server that sends a byte at a time, never quite done: the whole request has one deadline.
+TEST_F(QtHttpTest, ATricklingAnswerIsGivenUpAtTheDeadline) {
+    QTcpServer server;
+    server.listen(QHostAddress::LocalHost);
+    QTimer trickle;
+    QObject::connect(&server, &QTcpServer::newConnection, &server, [&] {
+        QTcpSocket* socket = server.nextPendingConnection();
+        socket->write("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\n\r\n");
+        QObject::connect(&trickle, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+        trickle.start(50);
+    });
+    QElapsedTimer took;
+    took.start();
+    const auto response =
+        fetch("http://127.0.0.1:" + std::to_string(server.serverPort()) + "/", 0.5);
+    ASSERT_TRUE(response.has_value());
+    EXPECT_FALSE(response->transportOk);
+    EXPECT_LT(took.elapsed(), 5000);
+}
+
+TEST_F(QtHttpTest, ABodyOverTheLimitIsGivenUp) {
+    const QByteArray body(200000, 'b');
+    LoopbackServer huge(QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 200000\r\n\r\n") + body);
+    auto response = fetch(huge.url(), 10, 65536);
+    ASSERT_TRUE(response.has_value());
+    EXPECT_FALSE(response->transportOk);
+    EXPECT_TRUE(response->body.empty());
+    response = fetch(huge.url(), 10, 200000);  // just fits
+    ASSERT_TRUE(response.has_value());
+    EXPECT_TRUE(response->transportOk);
+    EXPECT_EQ(response->body.size(), 200000u);
 }
 
 TEST_F(QtHttpTest, OnlyWebAddressesAreFetched) {

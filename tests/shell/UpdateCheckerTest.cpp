@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "shell/ShellFixture.h"
 
@@ -103,6 +104,7 @@ TEST_F(UpdateCheckerTest, ANewerVersionIsOfferedAndDownloadOpensItsPage) {
     ASSERT_EQ(fake.http.requests().size(), 1u);
     EXPECT_EQ(fake.http.requests()[0].url, "https://updates.test/version.json");
     EXPECT_EQ(fake.http.requests()[0].timeout, Seconds(5));
+    EXPECT_EQ(fake.http.requests()[0].maxBodyBytes, std::size_t{64 * 1024});
 
     ASSERT_EQ(fake.alerts.shown().size(), 1u);
     const AlertRequest& alert = fake.alerts.shown()[0].request;
@@ -153,6 +155,39 @@ TEST_F(UpdateCheckerTest, TheStatusIsNotLookedAtButEveryOtherFailureIsSilent) {
     checkAnsweredWith("<html>not found</html>");
     EXPECT_EQ(fake.alerts.shown().size(), 1u);
     EXPECT_THAT(fake.workspace.openedURLs(), IsEmpty());
+}
+
+// The document comes from the network: a huge one is no document, and long notes are cut to a
+// screenful, whole characters and lines, so the alert stays as small as a short one.
+TEST_F(UpdateCheckerTest, AHugeDocumentIsDroppedAndLongNotesAreCut) {
+    launch();
+    fake.alerts.script(1);
+    const std::string head = R"({"version":"2.0","url":"https://maker.test/get","notes":")";
+    checkAnsweredWith(head + std::string(70 * 1024, 'n') + "\"}");
+    EXPECT_TRUE(fake.alerts.shown().empty());
+
+    const std::string intro = "Version 2.0 is available.\n\nRelease notes: ";
+    struct Case {
+        std::string notes;
+        std::string shown;
+    };
+    const std::string check = "\u2713";  // three bytes in UTF-8
+    std::string manyLines;
+    for (int i = 0; i < 100; ++i) manyLines += "line\\n";
+    std::string fifteenLines;
+    for (int i = 0; i < 15; ++i) fifteenLines += "line\n";
+    fifteenLines.pop_back();
+    const std::vector<Case> cases{
+        {std::string(60 * 1024, 'w'), std::string(1500, 'w') + "\u2026"},
+        {std::string(1499, 'w') + check, std::string(1499, 'w') + "\u2026"},
+        {manyLines, fifteenLines + "\u2026"},
+        {"Short.", "Short."},
+    };
+    for (const Case& c : cases) {
+        checkAnsweredWith(head + c.notes + "\"}");
+        ASSERT_NE(fake.alerts.last(), nullptr);
+        EXPECT_EQ(fake.alerts.last()->informativeText, intro + c.shown);
+    }
 }
 
 TEST_F(UpdateCheckerTest, ChecksStartedTogetherEachEndInTheirOwnAlert) {
