@@ -10,10 +10,23 @@ namespace kelvaro {
 
 namespace {
 
-// How long a starting instance may take between taking the lock and listening, and how long a
-// command working on the files may hold the lock.
-constexpr auto kLockHolderPatience = std::chrono::seconds(5);
 constexpr auto kRetryInterval = std::chrono::milliseconds(10);
+
+std::string describeWait(const InstanceEndpoint& endpoint, const InstanceLockHolder& holder) {
+    switch (holder.kind) {
+        case InstanceLockHolder::Kind::instance:
+            return "the running Kelvaro (process " + std::to_string(holder.pid) + ") holds " +
+                   endpoint.lockPath.string() + " but does not answer on " +
+                   holder.socketPath.string();
+        case InstanceLockHolder::Kind::command:
+            return "other kelvaro commands kept the history busy for too long (the last one: "
+                   "process " +
+                   std::to_string(holder.pid) + "); try again";
+        case InstanceLockHolder::Kind::unknown:
+            break;
+    }
+    return "another process holds " + endpoint.lockPath.string() + " and has not said what it is";
+}
 
 }  // namespace
 
@@ -48,25 +61,38 @@ std::variant<InstanceRequest, std::string> instanceRequestFor(
 }
 
 InstanceContact contactInstance(const InstanceEndpoint& endpoint, const InstanceRequest& request,
-                                std::chrono::milliseconds replyTimeout) {
+                                std::chrono::milliseconds replyTimeout,
+                                const InstancePatience& patience) {
     InstanceContact contact;
-    const auto deadline = std::chrono::steady_clock::now() + kLockHolderPatience;
+    const auto started = std::chrono::steady_clock::now();
+    auto lastCommandSeen = started;
     for (;;) {
-        if (const int fd = connectToInstance(endpoint); fd >= 0) {
-            auto reply = exchangeWithInstance(fd, encodeInstanceRequest(request), replyTimeout);
-            ::close(fd);
-            if (auto* error = std::get_if<std::string>(&reply)) {
-                contact.error = std::move(*error);
-            } else {
-                contact.reply = std::move(std::get<InstanceReply>(reply));
-            }
-            return contact;
-        }
         contact.lock = InstanceLock::tryAcquire(endpoint, contact.error);
+        if (contact.lock) contact.lock->announce(InstanceLockHolder::Kind::command);
         if (contact.lock || !contact.error.empty()) return contact;
-        if (std::chrono::steady_clock::now() >= deadline) {
-            contact.error = "another Kelvaro holds " + endpoint.lockPath.string() +
-                            " but does not answer on " + endpoint.socketPath.string();
+        // The lock says where its holder listens, whatever this process's runtime folder is.
+        const InstanceLockHolder holder = readInstanceLockHolder(endpoint);
+        if (holder.kind == InstanceLockHolder::Kind::instance) {
+            if (const int fd = connectToInstance(holder.socketPath); fd >= 0) {
+                auto reply = exchangeWithInstance(fd, encodeInstanceRequest(request), replyTimeout);
+                ::close(fd);
+                if (auto* error = std::get_if<std::string>(&reply)) {
+                    contact.error = std::move(*error);
+                } else {
+                    contact.reply = std::move(std::get<InstanceReply>(reply));
+                }
+                return contact;
+            }
+        }
+        // A command that has just taken the lock has not announced itself yet: the few
+        // seconds of a silent holder count from the last command seen.
+        const auto now = std::chrono::steady_clock::now();
+        if (holder.kind == InstanceLockHolder::Kind::command) lastCommandSeen = now;
+        const bool outwaited = holder.kind == InstanceLockHolder::Kind::command
+                                   ? now - started >= patience.queuedCommands
+                                   : now - lastCommandSeen >= patience.silentHolder;
+        if (outwaited) {
+            contact.error = describeWait(endpoint, holder);
             return contact;
         }
         std::this_thread::sleep_for(kRetryInterval);

@@ -31,9 +31,22 @@ struct InstanceContact {
     std::string error;                   // neither: why
 };
 
-// Sends the request to the running instance and waits at most replyTimeout for its answer. An
-// instance that holds the lock but does not listen yet is starting: it is given a few seconds.
+// How long a command waits for the lock's holder. A starting instance may take a few seconds
+// between taking the lock and answering. Commands that work on the files while no instance runs
+// hold the lock for as long as their work takes, and many may be started at once: a command
+// waits its turn among them for much longer.
+struct InstancePatience {
+    std::chrono::milliseconds silentHolder{std::chrono::seconds(5)};
+    std::chrono::milliseconds queuedCommands{std::chrono::seconds(120)};
+};
+
+// Sends the request to the running instance (the holder of the history's lock, at the socket it
+// recorded there) and waits at most replyTimeout for its answer; or, when none runs, takes the
+// lock for the caller, announced as a command's. A holder that has not said where it listens,
+// or does not answer there, is starting: it is given a few seconds. Other commands holding the
+// lock are waited for, in turn.
 InstanceContact contactInstance(const InstanceEndpoint& endpoint, const InstanceRequest& request,
-                                std::chrono::milliseconds replyTimeout);
+                                std::chrono::milliseconds replyTimeout,
+                                const InstancePatience& patience = {});
 
 }  // namespace kelvaro

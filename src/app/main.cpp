@@ -17,6 +17,7 @@
 #include "platform/linux/JsonUserDefaults.h"
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/SystemScheduler.h"
+#include "store/ClipStore.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ int runOnFiles(const std::vector<std::string>& args, std::istream& in) {
     const int status = runCommandLine(args, context);
     scheduler.runUntilIdle();
     return status;
+}
+
+// The lock and socket of the history in the user's application-support folder.
+std::variant<InstanceEndpoint, std::string> historyEndpoint() {
+    return prepareInstanceEndpoint(
+        ClipStore::dataFolderIn(LinuxFiles().applicationSupportDirectory()));
 }
 
 std::filesystem::path workingDirectory() {
@@ -66,10 +73,8 @@ int runThroughInstance(const std::vector<std::string>& args) {
     }
     std::istringstream input(request.input);
 
-    auto endpoint = prepareInstanceEndpoint();
+    auto endpoint = historyEndpoint();
     if (auto* error = std::get_if<std::string>(&endpoint)) {
-        // Without a private folder no instance can run either: the files are the truth.
-        if (!applicationOnly) return runOnFiles(args, input);
         std::cerr << "kelvaro: " << *error << '\n';
         return kExitFailure;
     }
@@ -118,7 +123,7 @@ int startApplication(int argc, char** argv) {
     if (std::string_view(std::getenv("QT_QPA_PLATFORM")) == "xcb" && !canOpenDisplay())
         return kExitFailure;
 
-    auto endpoint = prepareInstanceEndpoint();
+    auto endpoint = historyEndpoint();
     if (auto* error = std::get_if<std::string>(&endpoint)) {
         std::cerr << "kelvaro: " << *error << '\n';
         return kExitFailure;
@@ -135,12 +140,13 @@ int startApplication(int argc, char** argv) {
         std::cerr << "kelvaro: " << contact.error << '\n';
         return kExitFailure;
     }
-    std::string error;
-    const int listening = listenForInstanceRequests(where, error);
+    std::string error = where.socketError;
+    const int listening = error.empty() ? listenForInstanceRequests(where, error) : -1;
     if (listening < 0) {
         std::cerr << "kelvaro: " << error << '\n';
         return kExitFailure;
     }
+    contact.lock->announce(InstanceLockHolder::Kind::instance, where.socketPath);
     return runTrayApplication(argc, argv, std::move(*contact.lock), listening);
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "app/InstanceService.h"
 #include "desktop/app/InstanceServer.h"
@@ -45,7 +46,7 @@ class InstanceServerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ::setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-        endpoint = std::get<InstanceEndpoint>(prepareInstanceEndpoint());
+        endpoint = std::get<InstanceEndpoint>(prepareInstanceEndpoint(data / "history"));
         std::string error;
         const int fd = listenForInstanceRequests(endpoint, error);
         ASSERT_GE(fd, 0) << error;
@@ -65,7 +66,7 @@ protected:
     }
 
     std::variant<InstanceReply, std::string> ask(const InstanceRequest& request) {
-        const int fd = connectToInstance(endpoint);
+        const int fd = connectToInstance(endpoint.socketPath);
         if (fd < 0) return std::string("cannot connect");
         auto reply =
             exchangeWithInstance(fd, encodeInstanceRequest(request), std::chrono::seconds(5));
@@ -74,6 +75,7 @@ protected:
     }
 
     TemporaryFolder runtime;
+    TemporaryFolder data;
     InstanceEndpoint endpoint;
     FakeFiles files;
     FakeUserDefaults defaults;
@@ -106,14 +108,14 @@ TEST_F(InstanceServerTest, AnswersRequestsThroughTheEventLoop) {
 TEST_F(InstanceServerTest, AnOversizedOrStalledRequestCostsOtherClientsNothing) {
     auto done = std::async(std::launch::async, [&] {
         // One client announces a header far over the cap: it is dropped without an answer.
-        const int greedy = connectToInstance(endpoint);
+        const int greedy = connectToInstance(endpoint.socketPath);
         const char huge[] = {'\x7f', '\xff', '\xff', '\xff'};
         ::send(greedy, huge, sizeof huge, MSG_NOSIGNAL);
         char byte;
         const ssize_t answered = ::recv(greedy, &byte, 1, 0);
         ::close(greedy);
         // Another connects and sends nothing; a third is answered all the same.
-        const int silent = connectToInstance(endpoint);
+        const int silent = connectToInstance(endpoint.socketPath);
         InstanceRequest open;
         open.kind = InstanceRequestKind::openPanel;
         auto reply = ask(open);
@@ -125,6 +127,47 @@ TEST_F(InstanceServerTest, AnOversizedOrStalledRequestCostsOtherClientsNothing) 
     EXPECT_TRUE(thirdAnswered);
     EXPECT_EQ(host.opened, 1);
     EXPECT_TRUE(host.store().clips().empty());
+}
+
+TEST_F(InstanceServerTest, IdleConnectionsAndAFloodOfCommandsLockNoCommandOut) {
+    // A server whose idle callers give way quickly, so the test need not wait seconds.
+    server.reset();
+    std::string error;
+    const int fd = listenForInstanceRequests(endpoint, error);
+    ASSERT_GE(fd, 0) << error;
+    server = std::make_unique<InstanceServer>(fd, service, std::chrono::milliseconds(200));
+
+    constexpr int kIdle = 40;
+    constexpr int kCommands = 200;
+    auto done = std::async(std::launch::async, [&] {
+        std::vector<int> idle;
+        for (int i = 0; i < kIdle; ++i) idle.push_back(connectToInstance(endpoint.socketPath));
+        std::vector<std::future<bool>> commands;
+        for (int i = 0; i < kCommands; ++i) {
+            commands.push_back(std::async(std::launch::async, [&, i] {
+                InstanceRequest add;
+                add.kind = InstanceRequestKind::command;
+                add.arguments = {"add", "clip " + std::to_string(i)};
+                const auto reply = ask(add);
+                return std::holds_alternative<InstanceReply>(reply) &&
+                       std::get<InstanceReply>(reply).status == 0;
+            }));
+        }
+        int answered = 0;
+        for (auto& command : commands) answered += command.get() ? 1 : 0;
+        // Every idle caller was dropped without an answer.
+        int dropped = 0;
+        for (const int idleFd : idle) {
+            char byte;
+            dropped += idleFd >= 0 && ::recv(idleFd, &byte, 1, 0) == 0 ? 1 : 0;
+            ::close(idleFd);
+        }
+        return std::make_pair(answered, dropped);
+    });
+    const auto [answered, dropped] = serveUntil(done);
+    EXPECT_EQ(answered, kCommands);
+    EXPECT_EQ(dropped, kIdle);
+    EXPECT_EQ(host.store().clips().size(), std::size_t{kCommands});
 }
 
 }  // namespace

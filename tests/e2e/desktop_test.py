@@ -8,11 +8,13 @@ condition against a deadline; nothing sleeps for a fixed time to let something h
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import time
 import traceback
 
-from harness import BUILD, DEADLINE, Desktop, Failure, check, run, wait_for_line, wait_until
+from harness import (BUILD, DEADLINE, KELVARO, Desktop, Failure, check, run, wait_for_line,
+                     wait_until)
 
 SCREENSHOT = os.path.join(BUILD, "e2e-panel.png")
 # The panel is open "at once": well within this, even with the clipboard's owner hanging.
@@ -148,6 +150,30 @@ def test_a_second_start_toggle_and_list_work_beside_the_running_instance(d):
     check(b"added through the instance" in listed.stdout, "list lacks the added clip")
 
 
+def test_commands_from_another_session_and_a_flood_of_adds_reach_the_instance(d):
+    """A command run with another runtime folder (cron, ssh, su) finds the instance through the
+    history's lock instead of editing the files behind it; hundreds of adds started at once all
+    land, none refused."""
+    other = os.path.join(d.root, "other-runtime")
+    os.makedirs(other, 0o700, exist_ok=True)
+    added = run([KELVARO, "add", "--app", "e2e", "added from another session"],
+                env=dict(d.env, XDG_RUNTIME_DIR=other))
+    check(added.returncode == 0, "the add from another session failed: " + added.stderr.decode())
+    check(d.clip("added from another session") is not None,
+          "the running instance lacks the clip added from another session")
+
+    count = 300
+    adds = [subprocess.Popen([KELVARO, "add", "--app", "e2e", "flood %d" % i], env=d.env,
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            for i in range(count)]
+    errors = [p.communicate(timeout=DEADLINE * 4)[1].decode() for p in adds]
+    failed = [e for p, e in zip(adds, errors) if p.returncode != 0]
+    check(not failed, "%d of %d parallel adds failed, e.g. %r" % (len(failed), count, failed[:1]))
+    texts = {clip.get("text") for clip in d.history()}
+    missing = [i for i in range(count) if "flood %d" % i not in texts]
+    check(not missing, "%d parallel adds are missing from the history" % len(missing))
+
+
 def client_origin(d, window):
     """Where a window's own area starts on the screen, as (x, y)."""
     info = run(["xwininfo", "-id", window], env=d.env).stdout.decode()
@@ -270,6 +296,7 @@ TESTS = [
     test_the_tray_icons_right_click_menu_switches_private_mode,
     test_a_second_start_toggle_and_list_work_beside_the_running_instance,
     test_the_panels_keyboard_flow,
+    test_commands_from_another_session_and_a_flood_of_adds_reach_the_instance,
     test_the_preferences_open_beside_the_panel_with_their_title_bar_on_screen,
     test_sigterm_ends_the_application_and_the_history_survives,
 ]

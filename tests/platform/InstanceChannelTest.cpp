@@ -33,7 +33,7 @@ protected:
         }
     }
     InstanceEndpoint endpoint() {
-        auto prepared = prepareInstanceEndpoint();
+        auto prepared = prepareInstanceEndpoint(dataFolder());
         if (auto* error = std::get_if<std::string>(&prepared)) ADD_FAILURE() << *error;
         return std::get<InstanceEndpoint>(prepared);
     }
@@ -43,28 +43,72 @@ protected:
         return st.st_mode & 0777;
     }
 
+    fs::path dataFolder() const { return data / "share" / "history"; }
+
     TemporaryFolder runtime;
+    TemporaryFolder data;
 
 private:
     std::optional<std::string> m_saved;
 };
 
-TEST_F(InstanceChannelTest, TheFolderIsPrivateAndAWiderOneIsTightened) {
+TEST_F(InstanceChannelTest, TheFoldersArePrivateAndAWiderOneIsTightened) {
     const InstanceEndpoint first = endpoint();
     EXPECT_EQ(first.folder, runtime / "kelvaro");
-    EXPECT_EQ(mode(first.folder), 0700u);
-    ::chmod(first.folder.c_str(), 0755);
-    endpoint();
-    EXPECT_EQ(mode(first.folder), 0700u);
+    EXPECT_EQ(first.lockPath, dataFolder() / "instance.lock");
+    EXPECT_EQ(first.socketError, "");
+    for (const fs::path& folder : {first.folder, dataFolder()}) {
+        EXPECT_EQ(mode(folder), 0700u) << folder;
+        ::chmod(folder.c_str(), 0755);
+        endpoint();
+        EXPECT_EQ(mode(folder), 0700u) << folder;
+    }
 }
 
-TEST_F(InstanceChannelTest, ALinkOrAFileInThePlaceOfTheFolderIsRefused) {
+TEST_F(InstanceChannelTest, ALinkOrAFileInThePlaceOfAFolderIsRefused) {
     fs::create_directory(runtime / "elsewhere");
     fs::create_directory_symlink(runtime / "elsewhere", runtime / "kelvaro");
-    EXPECT_TRUE(std::holds_alternative<std::string>(prepareInstanceEndpoint()));
+    EXPECT_NE(endpoint().socketError, "");  // no socket, but the lock still tells who owns
     fs::remove(runtime / "kelvaro");
     { std::ofstream(runtime / "kelvaro") << "x"; }
-    EXPECT_TRUE(std::holds_alternative<std::string>(prepareInstanceEndpoint()));
+    EXPECT_NE(endpoint().socketError, "");
+
+    fs::create_directories(dataFolder().parent_path());
+    fs::create_directory_symlink(runtime / "elsewhere", dataFolder());
+    EXPECT_TRUE(std::holds_alternative<std::string>(prepareInstanceEndpoint(dataFolder())));
+}
+
+TEST_F(InstanceChannelTest, TheLockBelongsToTheHistoryWhateverTheRuntimeFolder) {
+    const InstanceEndpoint mine = endpoint();
+    TemporaryFolder otherRuntime;  // a command run from cron, ssh or su
+    ::setenv("XDG_RUNTIME_DIR", otherRuntime.path().c_str(), 1);
+    const InstanceEndpoint theirs = endpoint();
+    EXPECT_NE(theirs.socketPath, mine.socketPath);
+    std::string error;
+    auto held = InstanceLock::tryAcquire(mine, error);
+    ASSERT_TRUE(held);
+    EXPECT_FALSE(InstanceLock::tryAcquire(theirs, error));
+    EXPECT_EQ(error, "");
+
+    EXPECT_EQ(readInstanceLockHolder(theirs).kind, InstanceLockHolder::Kind::unknown);
+    held->announce(InstanceLockHolder::Kind::instance, mine.socketPath);
+    InstanceLockHolder holder = readInstanceLockHolder(theirs);
+    EXPECT_EQ(holder.kind, InstanceLockHolder::Kind::instance);
+    EXPECT_EQ(holder.pid, ::getpid());
+    EXPECT_EQ(holder.socketPath, mine.socketPath);
+    held->announce(InstanceLockHolder::Kind::command);
+    holder = readInstanceLockHolder(theirs);
+    EXPECT_EQ(holder.kind, InstanceLockHolder::Kind::command);
+    EXPECT_EQ(holder.socketPath, fs::path());
+}
+
+TEST_F(InstanceChannelTest, AnUnreadableHolderRecordIsUnknown) {
+    const InstanceEndpoint e = endpoint();
+    for (const char* record : {"", "instance 12\n", "instance 12\nrelative/socket", "command x\n",
+                               "command 0\n", "command 12", "daemon 12\n/a", "command 12\n/a"}) {
+        { std::ofstream(e.lockPath, std::ios::trunc) << record; }
+        EXPECT_EQ(readInstanceLockHolder(e).kind, InstanceLockHolder::Kind::unknown) << record;
+    }
 }
 
 TEST_F(InstanceChannelTest, OnlyOneHolderOfTheLockAtATime) {
@@ -80,7 +124,7 @@ TEST_F(InstanceChannelTest, OnlyOneHolderOfTheLockAtATime) {
 
 TEST_F(InstanceChannelTest, ARequestAndItsReplyCrossTheSocket) {
     const InstanceEndpoint e = endpoint();
-    EXPECT_EQ(connectToInstance(e), -1);  // nobody listens yet
+    EXPECT_EQ(connectToInstance(e.socketPath), -1);  // nobody listens yet
     std::string error;
     const int listening = listenForInstanceRequests(e, error);
     ASSERT_GE(listening, 0) << error;
@@ -110,7 +154,7 @@ TEST_F(InstanceChannelTest, ARequestAndItsReplyCrossTheSocket) {
         ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
         ::close(fd);
     });
-    const int fd = connectToInstance(e);
+    const int fd = connectToInstance(e.socketPath);
     ASSERT_GE(fd, 0);
     auto reply = exchangeWithInstance(fd, encodeInstanceRequest(request), std::chrono::seconds(10));
     instance.join();

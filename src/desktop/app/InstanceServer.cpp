@@ -6,6 +6,7 @@
 
 #include <QTimer>
 #include <cerrno>
+#include <functional>
 
 #include "platform/linux/InstanceChannel.h"
 
@@ -13,9 +14,11 @@ namespace kelvaro {
 
 namespace {
 
-// A request is a few bytes written at once by a process of this user's; one that takes longer
-// than this to arrive, or a reply that takes longer to be read, is not worth the descriptor.
-constexpr int kRequestDeadlineMs = 30000;
+// A request is written at once by a process of this user's: a connection that sends nothing for
+// a few seconds before its request is whole is idle and gives its place to the next one. A reply
+// that takes longer than this to be read is not worth the descriptor.
+constexpr int kReplyDeadlineMs = 30000;
+// Connections served at once; the rest wait their turn in the listening socket's queue.
 constexpr int kMaxConnections = 32;
 // A command that printed the whole history (`list --json`) built its reply in several copies;
 // the allocator keeps such freed memory mapped unless asked to give it back.
@@ -24,9 +27,10 @@ constexpr std::size_t kLargeMessageBytes = std::size_t{1} << 20;
 // One accepted connection: reads a request, writes the reply, then deletes itself.
 class Connection final : public QObject {
 public:
-    Connection(int fd, InstanceService& service, QObject* parent)
+    Connection(int fd, InstanceService& service, int idleTimeoutMs, QObject* parent)
         : QObject(parent),
           m_fd(fd),
+          m_idleTimeoutMs(idleTimeoutMs),
           m_service(service),
           m_readable(fd, QSocketNotifier::Read),
           m_writable(fd, QSocketNotifier::Write) {
@@ -35,7 +39,7 @@ public:
         QObject::connect(&m_writable, &QSocketNotifier::activated, this, [this] { write(); });
         m_deadline.setSingleShot(true);
         QObject::connect(&m_deadline, &QTimer::timeout, this, [this] { finish(); });
-        m_deadline.start(kRequestDeadlineMs);
+        m_deadline.start(m_idleTimeoutMs);
     }
     ~Connection() override {
         ::close(m_fd);
@@ -53,6 +57,7 @@ private:
             if (n < 0 && errno == EINTR) continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return;
             if (n <= 0) return finish();  // closed before the request was whole
+            m_deadline.start(m_idleTimeoutMs);
             const std::string_view bytes(buffer, static_cast<std::size_t>(n));
             // Anything after the one request a connection carries is not read.
             if (m_reader.feed(bytes) < bytes.size() ||
@@ -66,7 +71,7 @@ private:
         m_requestBytes = data.size();
         m_reply = m_service.answerMessage(m_reader.header(), std::move(data));
         // A caller that stops reading its reply gets as long as one that is slow to send.
-        m_deadline.start(kRequestDeadlineMs);
+        m_deadline.start(kReplyDeadlineMs);
         write();
     }
 
@@ -86,13 +91,21 @@ private:
     }
 
     void finish() {
+        if (m_finished) return;
+        m_finished = true;
         m_readable.setEnabled(false);
         m_writable.setEnabled(false);
         m_deadline.stop();
         deleteLater();
+        finished();
     }
 
+public:
+    std::function<void()> finished;
+
+private:
     int m_fd;
+    int m_idleTimeoutMs;
     InstanceService& m_service;
     QSocketNotifier m_readable;
     QSocketNotifier m_writable;
@@ -101,12 +114,17 @@ private:
     std::string m_reply;
     std::size_t m_requestBytes = 0;
     std::size_t m_written = 0;
+    bool m_finished = false;
 };
 
 }  // namespace
 
-InstanceServer::InstanceServer(int listeningFd, InstanceService& service)
-    : m_fd(listeningFd), m_service(service), m_notifier(listeningFd, QSocketNotifier::Read) {
+InstanceServer::InstanceServer(int listeningFd, InstanceService& service,
+                               std::chrono::milliseconds idleTimeout)
+    : m_fd(listeningFd),
+      m_service(service),
+      m_idleTimeoutMs(static_cast<int>(idleTimeout.count())),
+      m_notifier(listeningFd, QSocketNotifier::Read) {
     QObject::connect(&m_notifier, &QSocketNotifier::activated, this, [this] { acceptWaiting(); });
 }
 
@@ -115,14 +133,22 @@ InstanceServer::~InstanceServer() {
 }
 
 void InstanceServer::acceptWaiting() {
-    for (int fd; (fd = acceptInstanceConnection(m_fd)) >= 0;) {
-        const auto open = findChildren<Connection*>(Qt::FindDirectChildrenOnly).size();
-        if (!peerIsCurrentUser(fd) || open >= kMaxConnections) {
+    while (m_open < kMaxConnections) {
+        const int fd = acceptInstanceConnection(m_fd);
+        if (fd < 0) break;
+        if (!peerIsCurrentUser(fd)) {
             ::close(fd);
             continue;
         }
-        new Connection(fd, m_service, this);
+        auto* connection = new Connection(fd, m_service, m_idleTimeoutMs, this);
+        ++m_open;
+        connection->finished = [this] {
+            --m_open;
+            m_notifier.setEnabled(true);
+        };
     }
+    // With every place taken, the next callers wait in the socket's queue until one is free.
+    m_notifier.setEnabled(m_open < kMaxConnections);
 }
 
 }  // namespace kelvaro

@@ -68,18 +68,29 @@ bool waitFor(int fd, short events, std::chrono::steady_clock::time_point deadlin
 
 }  // namespace
 
-std::variant<InstanceEndpoint, std::string> prepareInstanceEndpoint() {
-    std::filesystem::path folder;
+std::variant<InstanceEndpoint, std::string> prepareInstanceEndpoint(
+    const std::filesystem::path& dataFolder) {
+    if (dataFolder.empty() || !dataFolder.is_absolute())
+        return std::string("no folder for the history (set HOME)");
+    std::error_code ignored;
+    std::filesystem::create_directories(dataFolder.parent_path(), ignored);
+    if (auto error = ensurePrivateFolder(dataFolder)) return *error;
+    InstanceEndpoint endpoint;
+    endpoint.lockPath = dataFolder / "instance.lock";
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {
-        folder = std::filesystem::path(runtime) / kFolderName;
+        endpoint.folder = std::filesystem::path(runtime) / kFolderName;
     } else {
-        folder = "/tmp/" + std::string(kFolderName) + "-" + std::to_string(::getuid());
+        endpoint.folder = "/tmp/" + std::string(kFolderName) + "-" + std::to_string(::getuid());
     }
-    if (auto error = ensurePrivateFolder(folder)) return *error;
-    InstanceEndpoint endpoint{folder, folder / "instance.lock", folder / "instance.socket"};
+    endpoint.socketPath = endpoint.folder / "instance.socket";
+    if (auto error = ensurePrivateFolder(endpoint.folder)) {
+        endpoint.socketError = std::move(*error);
+        return endpoint;
+    }
     bool fits = false;
     socketAddress(endpoint.socketPath, fits);
-    if (!fits) return endpoint.socketPath.string() + ": the path is too long for a socket";
+    if (!fits)
+        endpoint.socketError = endpoint.socketPath.string() + ": the path is too long for a socket";
     return endpoint;
 }
 
@@ -104,6 +115,49 @@ InstanceLock::~InstanceLock() {
     if (m_fd >= 0) ::close(m_fd);
 }
 
+// The record is one line, "<kind> <pid>", followed for an instance by its socket's path. It is
+// written in one call, so a reader sees it whole, empty (just taken) or the last holder's.
+void InstanceLock::announce(InstanceLockHolder::Kind kind,
+                            const std::filesystem::path& socketPath) {
+    std::string record = kind == InstanceLockHolder::Kind::instance ? "instance " : "command ";
+    record += std::to_string(::getpid()) + "\n";
+    if (kind == InstanceLockHolder::Kind::instance) record += socketPath.native();
+    if (::ftruncate(m_fd, 0) != 0) return;
+    (void)!::pwrite(m_fd, record.data(), record.size(), 0);
+}
+
+InstanceLockHolder readInstanceLockHolder(const InstanceEndpoint& endpoint) {
+    InstanceLockHolder holder;
+    const int fd = ::open(endpoint.lockPath.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return holder;
+    char buffer[4096 + 64];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    ::close(fd);
+    if (n <= 0) return holder;
+    const std::string_view record(buffer, static_cast<std::size_t>(n));
+    const std::size_t lineEnd = record.find('\n');
+    if (lineEnd == std::string_view::npos) return holder;
+    const std::string_view line = record.substr(0, lineEnd);
+    const std::size_t space = line.find(' ');
+    if (space == std::string_view::npos) return holder;
+    const std::string_view kind = line.substr(0, space);
+    const std::string pid(line.substr(space + 1));
+    char* end = nullptr;
+    const long value = std::strtol(pid.c_str(), &end, 10);
+    if (pid.empty() || *end != '\0' || value <= 0) return holder;
+    const std::string_view socketPath = record.substr(lineEnd + 1);
+    if (kind == "command" && socketPath.empty()) {
+        holder.kind = InstanceLockHolder::Kind::command;
+    } else if (kind == "instance" && !socketPath.empty() && socketPath.front() == '/') {
+        holder.kind = InstanceLockHolder::Kind::instance;
+        holder.socketPath = std::string(socketPath);
+    } else {
+        return holder;
+    }
+    holder.pid = value;
+    return holder;
+}
+
 int listenForInstanceRequests(const InstanceEndpoint& endpoint, std::string& error) {
     bool fits = false;
     const sockaddr_un address = socketAddress(endpoint.socketPath, fits);
@@ -114,7 +168,7 @@ int listenForInstanceRequests(const InstanceEndpoint& endpoint, std::string& err
     }
     ::unlink(endpoint.socketPath.c_str());
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(fd, 16) != 0) {
+        ::listen(fd, SOMAXCONN) != 0) {
         error = describe(endpoint.socketPath, errno);
         ::close(fd);
         return -1;
@@ -129,9 +183,9 @@ int acceptInstanceConnection(int listeningFd) {
     }
 }
 
-int connectToInstance(const InstanceEndpoint& endpoint) {
+int connectToInstance(const std::filesystem::path& socketPath) {
     bool fits = false;
-    const sockaddr_un address = socketAddress(endpoint.socketPath, fits);
+    const sockaddr_un address = socketAddress(socketPath, fits);
     if (!fits) return -1;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) return -1;
