@@ -118,7 +118,7 @@ protected:
     FakeFiles files;
     FakeUserDefaults defaults;
     Settings settings{defaults};
-    FakePasteboard pasteboard;
+    FakePasteboard pasteboard{scheduler};
     FakeWorkspace workspace;
     FakeJournal journal;
     RecordingPanelHost host{pasteboard, journal};
