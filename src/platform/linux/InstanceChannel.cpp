@@ -1,5 +1,7 @@
 #include "platform/linux/InstanceChannel.h"
 
+#include "platform/linux/LinuxFiles.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/file.h>
@@ -72,9 +74,10 @@ std::variant<InstanceEndpoint, std::string> prepareInstanceEndpoint(
     const std::filesystem::path& dataFolder) {
     if (dataFolder.empty() || !dataFolder.is_absolute())
         return std::string("no folder for the history (set HOME)");
-    std::error_code ignored;
-    std::filesystem::create_directories(dataFolder.parent_path(), ignored);
-    if (auto error = ensurePrivateFolder(dataFolder)) return *error;
+    // The history's folder as the store makes it; a link to a folder of the user's choice is
+    // the user's to make, and the lock follows it.
+    if (const FileStatus made = LinuxFiles().createDirectories(dataFolder); !made)
+        return made.error;
     InstanceEndpoint endpoint;
     endpoint.lockPath = dataFolder / "instance.lock";
     if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/') {

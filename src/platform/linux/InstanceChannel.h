@@ -22,7 +22,7 @@ struct InstanceEndpoint {
 };
 
 // The endpoint of the history in dataFolder: the lock file there (the folder is created 0700 when
-// missing, and refused when it is a link, not a folder, or someone else's), and the socket in
+// missing, and refused when it is not a folder), and the socket in
 // "kelvaro" in $XDG_RUNTIME_DIR when that holds an absolute path, else /tmp/kelvaro-<uid>. The
 // runtime folder is created 0700, tightened to 0700 when wider, and refused (socketError) when
 // it is a symbolic link, not a folder, or owned by someone else: another user who could plant
