@@ -78,8 +78,12 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // In place before polling starts, so that no copy is lost. The sound follows every
     // delivered clip, whatever the store made of it.
-    m_monitor.setOnNewClip([this](ClipItem clip) {
-        m_store.addClipInBackground(std::move(clip));
+    m_monitor.setOnNewClips([this](std::vector<ClipItem> copy) {
+        if (copy.size() == 1) {
+            m_store.addClipInBackground(std::move(copy.front()));
+        } else {
+            (void)m_store.addFileClips(std::move(copy));
+        }
         playCopySoundIfEnabled();
     });
     m_monitor.startMonitoring();
