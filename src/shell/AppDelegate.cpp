@@ -29,6 +29,12 @@ AppDelegate::Notice tooLargeForHistoryNotice(std::int64_t byteCount, std::int64_
                                  " MB), so it was not kept. The rest of the history stays."};
 }
 
+AppDelegate::Notice filesLeftOutNotice(std::size_t copied, std::size_t leftOut) {
+    return {"Not every file kept",
+            "The copy held " + std::to_string(copied) + " files; the history holds " +
+                std::to_string(copied - leftOut) + " of them, the last ones copied."};
+}
+
 AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output)
     : m_platform(platform),
       m_config(std::move(config)),
@@ -103,7 +109,11 @@ void AppDelegate::applicationDidFinishLaunching() {
         if (copy.size() == 1) {
             m_store.addClipInBackground(std::move(copy.front()));
         } else {
-            (void)m_store.addFileClips(std::move(copy));
+            const std::size_t copied = copy.size();
+            if (const std::size_t leftOut = m_store.addFileClips(std::move(copy))) {
+                const Notice notice = filesLeftOutNotice(copied, leftOut);
+                m_platform.statusItem.showMessage(notice.title, notice.body);
+            }
         }
         playCopySoundIfEnabled();
     });
