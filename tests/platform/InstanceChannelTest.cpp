@@ -72,7 +72,7 @@ TEST_F(InstanceChannelTest, ALinkOrAFileInThePlaceOfAFolderIsRefused) {
     { std::ofstream(runtime / "kelvaro") << "x"; }
     EXPECT_NE(endpoint().socketError, "");
 
-    fs::create_directories(dataFolder().parent_path());
+    fs::remove_all(dataFolder());
     { std::ofstream(dataFolder()) << "x"; }
     EXPECT_TRUE(std::holds_alternative<std::string>(prepareInstanceEndpoint(dataFolder())));
 }
