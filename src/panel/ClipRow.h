@@ -75,7 +75,7 @@ Color clipTypeColor(ClipType type);
 // The ⌘-label of a row position, none from position 10 on (and for negative positions).
 std::optional<std::string> shortcutLabel(long position);
 RowBackground rowBackground(bool selected, bool hovered);
-// "Reveal in Finder" is offered only for overflow clips, and only when revealing is available.
+// "Show in File Manager" is offered only for overflow clips, and only when revealing is available.
 std::vector<RowMenuItem> clipRowMenu(const ClipItem& clip, bool revealAvailable = true);
 
 struct RowRenameState {

@@ -25,14 +25,21 @@ public:
     void setTitle(const std::string& title) override;
     void popUpMenu(const Menu& menu) override;
     std::optional<Rect> iconFrame() const override;
+    void showNotification(const std::string& title, const std::string& message) override;
 
     // Whether a tray showed the icon.
     bool isShownInTray() const { return m_tray.isVisible(); }
 
+    // The icon with the title drawn on it: a count badge in the lower right corner, sized to
+    // stay readable at tray sizes. An empty title gives the icon unchanged.
+    static QIcon badged(const QIcon& icon, const QString& title);
+
 private:
     void updateToolTip();
+    void updateIcon();
 
     SymbolIcon m_icon;
+    QIcon m_image;  // the symbol's icon, before the badge
     QSystemTrayIcon m_tray;
     std::string m_description;
     std::string m_title;
