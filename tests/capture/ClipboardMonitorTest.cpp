@@ -120,15 +120,23 @@ TEST_F(ClipboardMonitorTest, ACopyIsJudgedByWhatWasTrueWhenItWasMade) {
          [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(true); },
          [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(false); }, std::nullopt},
         {"an ignored application in front at the copy, another one before the answer",
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.keepassxc.KeePassXC", "KeePassXC"); },
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.keepassxc.KeePassXC", "KeePassXC");
+         },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.example.editor", "Editor");
+         },
          std::nullopt},
         {"the panel opened right after the copy",
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.example.editor", "Editor");
+         },
          [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("com.KEL.Kelvaro", "Kelvaro"); },
          std::optional<std::string>("Editor")},
         {"private mode switched on after the copy",
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.example.editor", "Editor");
+         },
          [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(true); },
          std::optional<std::string>("Editor")},
     };

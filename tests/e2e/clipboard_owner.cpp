@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     }
     const bool hang = is("--hang", 0);
     const bool password = is("--password", 1);
-    const useconds_t delay = is("--slow", 2) ? static_cast<useconds_t>(std::atoi(argv[2])) * 1000 : 0;
+    const useconds_t delay =
+        is("--slow", 2) ? static_cast<useconds_t>(std::atoi(argv[2])) * 1000 : 0;
     const std::string text = hang ? "" : argv[argc - 1];
 
     Display* display = XOpenDisplay(nullptr);
