@@ -40,9 +40,10 @@ struct ClipRowState {
     Font detailFont{FontStyle::caption2};
     Color detailColor = Color::named(ColorRole::secondary);
     std::vector<RowBadge> badges;  // the symbols, in the caption-2 font
-    // "⌘1" … "⌘9", "⌘0" on positions 0 … 9; in the caption-2 font and the secondary colour on the
-    // secondary colour at 15 %, rounded by panel_metrics::shortcutLabelCornerRadius, with inner
-    // margins of 4 (left, right) and 2 (top, bottom).
+    // "Ctrl+1" … "Ctrl+9", "Ctrl+0" on positions 0 … 9 (the platform's key names); in the
+    // caption-2 font and the secondary colour on the secondary colour at 15 %, rounded by
+    // panel_metrics::shortcutLabelCornerRadius, with inner margins of 4 (left, right) and 2
+    // (top, bottom).
     std::optional<std::string> shortcutLabel;
     Color shortcutLabelBackground = Color::named(ColorRole::secondary, 0.15);
     RowBackground background;
