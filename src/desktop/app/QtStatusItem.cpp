@@ -117,11 +117,14 @@ void QtStatusItem::updateToolTip() {
     m_tray.setToolTip(QString::fromStdString(tip));
 }
 
-void QtStatusItem::showNotification(const std::string& title, const std::string& message) {
-    // Qt sends it to the desktop's notification service where one runs, else shows a balloon
-    // at the tray icon.
-    m_tray.showMessage(QString::fromStdString(title), QString::fromStdString(message),
-                       QSystemTrayIcon::Warning);
+void QtStatusItem::showMessage(const std::string& title, const std::string& body) {
+    constexpr int kShownMilliseconds = 10000;
+    if (m_tray.isVisible() && QSystemTrayIcon::supportsMessages()) {
+        m_tray.showMessage(QString::fromStdString(title), QString::fromStdString(body),
+                           QSystemTrayIcon::Information, kShownMilliseconds);
+        return;
+    }
+    std::cerr << "kelvaro: " << title << ": " << body << '\n';
 }
 
 void QtStatusItem::popUpMenu(const Menu& menu) {
