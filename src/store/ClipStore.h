@@ -44,7 +44,7 @@ enum class AddClipResult {
 };
 
 struct ImportResult {
-    std::string error;      // empty when the file was read and decoded
+    std::string error;         // empty when the file was read and decoded
     std::size_t added = 0;     // clips merged in (before trimming)
     std::size_t tooLarge = 0;  // new clips left out, each alone larger than the total-size limit
     bool ok() const { return error.empty(); }

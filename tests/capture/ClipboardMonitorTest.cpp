@@ -217,7 +217,8 @@ TEST_F(ClipboardMonitorTest, ARecordedCopyOutlivesItsOwnerAndNothingElseDoes) {
     };
     const std::vector<Case> cases = {
         {"a recorded copy",
-         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyText("the copy"); }, true},
+         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyText("the copy"); },
+         true},
         {"a copy in private mode",
          [](ClipboardMonitor& m, FakePasteboard& p, FakeWorkspace&) {
              m.setPrivateModeEnabled(true);
@@ -231,7 +232,9 @@ TEST_F(ClipboardMonitorTest, ARecordedCopyOutlivesItsOwnerAndNothingElseDoes) {
          },
          false},
         {"a concealed copy",
-         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyConcealedText("the copy"); },
+         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) {
+             p.copyConcealedText("the copy");
+         },
          false},
     };
     for (const Case& c : cases) {
