@@ -333,8 +333,8 @@ TEST_F(ClipboardMonitorTest, WithoutAHandlerClipsAreDropped) {
     pasteboard.copyText("lost");
     tick();
     monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
-            for (ClipItem& clip : copy) clips.push_back(std::move(clip));
-        });
+        for (ClipItem& clip : copy) clips.push_back(std::move(clip));
+    });
     tick();
     EXPECT_TRUE(clips.empty());
 }
