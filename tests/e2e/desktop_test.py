@@ -14,8 +14,7 @@ import time
 import traceback
 
 from harness import (BUILD, DEADLINE, KELVARO, KEY_GRABBER, Desktop, Failure, check, run,
-                     wait_for_line,
-                     wait_until)
+                     wait_for_line, wait_until)
 
 SCREENSHOT = os.path.join(BUILD, "e2e-panel.png")
 # The panel is open "at once": well within this, even with the clipboard's owner hanging.

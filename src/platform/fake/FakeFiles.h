@@ -78,7 +78,7 @@ private:
     std::map<std::string, std::string> m_files;
     std::set<std::string> m_specialFiles;
     std::map<std::string, std::uintmax_t> m_hugeFiles;
-    std::set<std::string> m_dirs{"/", "/tmp"};  // the temporary folder always exists
+    std::set<std::string> m_dirs{"/", "/tmp"};   // the temporary folder always exists
     std::map<std::string, std::string> m_links;  // folder links and their targets
     std::string resolved(const std::filesystem::path& path) const;
     std::vector<std::string> m_log;
