@@ -266,11 +266,16 @@ def test_a_copy_during_a_rename_leaves_the_panel_its_keys(d):
     panel = open_panel_with_the_keyboard(d)
     # "Rename..." from the first row's menu (Copy, Paste Directly, Pin, Rename...), then a click
     # into the field that replaces the title.
-    before = {w for w, _, _ in d.app_windows()}
+    def menu_open():
+        # Narrower than the panel and the preview (which the pointer on a row opens), taller
+        # than the tray icon.
+        return any(w != panel and width < 300 and height > 64
+                   for w, width, height in d.app_windows())
+
     run(["xdotool", "mousemove", "--window", panel, *FIRST_ROW_TITLE, "click", "3"], env=d.env)
-    wait_until("the row's menu", lambda: {w for w, _, _ in d.app_windows()} - before)
+    wait_until("the row's menu", menu_open)
     run(["xdotool", "key", "Down", "Down", "Down", "Down", "Return"], env=d.env)
-    wait_until("the menu to close", lambda: {w for w, _, _ in d.app_windows()} == before)
+    wait_until("the menu to close", lambda: not menu_open())
     run(["xdotool", "mousemove", "--window", panel, *FIRST_ROW_TITLE, "click", "1"], env=d.env)
     type_into_panel(d, "half a name")
     # The field has the keys: Escape is the field's and the panel stays open.
