@@ -16,7 +16,7 @@ namespace kelvaro {
 namespace {
 
 bool waitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!condition()) {
         if (std::chrono::steady_clock::now() >= end) return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -63,16 +63,43 @@ bool hasStates(QWidget& window) {
            desktop == std::vector<std::uint32_t>{0xFFFFFFFF};
 }
 
+// Whether the window manager manages the window: it sets WM_STATE to NormalState (1) then, and
+// to WithdrawnState (0) or nothing once the window is hidden.
+bool isManaged(QWidget& window) {
+    const std::vector<std::uint32_t> state = property(window, "WM_STATE");
+    return !state.empty() && state.front() == 1;
+}
+
+// A window manager that has just started may overlook a window mapped in its first moments; a
+// window of its own shown until it is managed tells that it has settled.
+bool windowManagerSettled() {
+    QWidget probe;
+    probe.resize(50, 50);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        probe.show();
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < end) {
+            if (isManaged(probe)) return true;
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        }
+        probe.hide();
+    }
+    return false;
+}
+
 // The window manager drops a window's states when it is hidden; every showing has them again.
 TEST(X11FloatingWindowTest, EveryShowingKeepsTheWindowOutOfTheTaskBarAndOnEveryWorkspace) {
+    ASSERT_TRUE(windowManagerSettled());
     FloatingWindow window(FloatingWindow::Kind::panel);
     window.resize(200, 150);
     for (int showing = 1; showing <= 3; ++showing) {
         window.show();
+        ASSERT_TRUE(waitUntil([&] { return isManaged(window); })) << "showing " << showing;
         EXPECT_TRUE(waitUntil([&] { return hasStates(window); })) << "showing " << showing;
         window.hide();
-        ASSERT_TRUE(waitUntil([&] { return property(window, "_NET_WM_STATE").empty(); }))
-            << "the window manager keeps the states of a hidden window";
+        ASSERT_TRUE(waitUntil([&] {
+            return !isManaged(window) && property(window, "_NET_WM_STATE").empty();
+        })) << "the window manager keeps the states of a hidden window";
     }
 }
 
