@@ -107,7 +107,8 @@ TEST_F(WaylandPasteboardTest, TextTypesFilesAndThePasswordHint) {
     };
     const Case cases[] = {
         {"UTF-8 text", {"text/plain;charset=utf-8", "TEXT"}, "naïve", "naïve", {}, false},
-        {"Latin-1 STRING alone", {"STRING"}, "caf\xe9", "café", {}, false},
+        // The owner sends the two bytes of UTF-8's é, which STRING reads as two Latin-1 letters.
+        {"Latin-1 STRING alone", {"STRING"}, "café", "cafÃ©", {}, false},
         {"files", {"text/uri-list"}, "file:///tmp/a%20b.txt\r\nhttps://x.org/\r\n", std::nullopt,
          {"/tmp/a b.txt"}, false},
         {"image only", {"image/png"}, "PNG", std::nullopt, {}, false},
@@ -122,7 +123,9 @@ TEST_F(WaylandPasteboardTest, TextTypesFilesAndThePasswordHint) {
         EXPECT_EQ(content.text, c.text) << c.name;
         EXPECT_EQ(content.filePaths, c.files) << c.name;
         EXPECT_EQ(content.concealed, c.concealed) << c.name;
-        if (c.concealed) EXPECT_TRUE(owner.served().isEmpty()) << "a password is never asked for";
+        if (c.concealed) {
+            EXPECT_TRUE(owner.served().isEmpty()) << "a password is never asked for";
+        }
     }
 }
 
@@ -160,7 +163,7 @@ TEST_F(WaylandPasteboardTest, OwnWritesAreOfferedToReadersAndAreNoCopies) {
           QStringList{"--no-newline", "--type", "STRING"}}) {
         const auto pasted = runProgram("wl-paste", arguments);
         const std::string expected =
-            arguments.contains("STRING") ? std::string("own \xfcn\xefcode write")
+            arguments.contains("STRING") ? std::string("own \xfc" "n\xef" "code write")
                                          : std::string("own ünïcode write");
         EXPECT_EQ(pasted, expected) << arguments.join(' ').toStdString();
     }

@@ -51,6 +51,8 @@ std::unique_ptr<WaylandBackend> WaylandBackend::connect(X11Backend& x11) {
     return backend;
 }
 
+WaylandBackend::WaylandBackend(X11Backend& x11) : m_x11(x11) {}
+
 WaylandBackend::~WaylandBackend() {
     m_pasteboard.reset();
     m_keyEvents.reset();

@@ -41,7 +41,7 @@ public:
     void tellLimits() const;
 
 private:
-    explicit WaylandBackend(X11Backend& x11) : m_x11(x11) {}
+    explicit WaylandBackend(X11Backend& x11);
 
     X11Backend& m_x11;
     AdapterChoice m_choice;
