@@ -60,7 +60,7 @@ struct PanelOverHistory {
     FakeFiles files;
     FakeUserDefaults defaults;
     Settings settings{defaults};
-    FakePasteboard pasteboard;
+    FakePasteboard pasteboard{scheduler};
     FakeWorkspace workspace;
     QuietHost host;
     std::unique_ptr<ClipStore> store;

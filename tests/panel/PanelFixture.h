@@ -116,7 +116,7 @@ protected:
     FakeFiles files;
     FakeUserDefaults defaults;
     Settings settings{defaults};
-    FakePasteboard pasteboard;
+    FakePasteboard pasteboard{scheduler};
     FakeWorkspace workspace;
     FakeJournal journal;
     RecordingPanelHost host{pasteboard, journal};
