@@ -2,7 +2,7 @@
 # Installs what is missing, then builds and runs every test: the sanitizer build (AddressSanitizer
 # and UndefinedBehaviorSanitizer), a short fuzzing run of the history decoder, and the regular
 # build with warnings as errors; then the end-to-end tests of the real application on virtual X
-# servers, whose summary comes last.
+# servers and on a headless sway session, whose summaries come last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -27,3 +27,6 @@ ctest --test-dir build -j "$jobs" --output-on-failure
 
 echo "== End-to-end tests (the real application on a virtual X server)"
 bash scripts/e2e.sh build
+
+echo "== End-to-end tests on Wayland (the real application on a headless sway)"
+bash scripts/e2e-wayland.sh build

@@ -27,9 +27,15 @@ done
 
 readonly user=kelvaro-e2e
 if [ "$(id -u)" = 0 ] && [ -z "${KELVARO_SWAY_NAMESPACE:-}" ]; then
-  if ! id "$user" >/dev/null 2>&1; then
-    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin "$user"
-  fi
+  # Several runs may start at once: whichever creates the user (the others wait for the lock on
+  # the user database meanwhile), it is there afterwards.
+  for _ in $(seq 100); do
+    id "$user" >/dev/null 2>&1 && break
+    useradd --system --no-create-home --home-dir /nonexistent --shell /usr/sbin/nologin \
+      "$user" 2>/dev/null && break
+    sleep 0.1
+  done
+  id "$user" >/dev/null
   # A private /tmp (with the X sockets' folder) and a network of loopback only.
   exec env KELVARO_SWAY_NAMESPACE=1 unshare --mount --net --propagation private -- \
     bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec bash "$0" -- "$@"' "$0" "$@"

@@ -120,7 +120,9 @@ def test_down_and_return_paste_into_a_wayland_window_without_a_duplicate(d):
     wait_until("the newest clip", lambda: d.clip("newest wayland clip"))
     check(d.kelvaro("toggle").returncode == 0, "toggle failed")
     wait_until("the panel to open", d.panel_open)
-    # The panel is an XWayland window with the keyboard: X key events reach it.
+    # The panel is an XWayland window: once it has the keyboard, X key events reach it.
+    wait_until("the panel to have the keyboard", lambda: focused_app_id(d) == "kelvaro")
+    d.settle()
     run(["xdotool", "key", "Down"], env=d.env)
     run(["xdotool", "key", "Return"], env=d.env)
     wait_until("the panel to close", lambda: not d.panel_open())
