@@ -144,8 +144,9 @@ public:
         const auto now = Clock::now();
         for (auto it = m_readings.begin(); it != m_readings.end();) {
             Reading& reading = *it;
-            drain(reading.textFd, reading.text);
-            drain(reading.uriFd, reading.uris);
+            const bool moved = drain(reading.textFd, reading.text) | drain(reading.uriFd, reading.uris);
+            // The deadline is for an owner that stalls: a long text that keeps coming is read whole.
+            if (moved) reading.deadline = now + m_options.answerTimeout;
             const bool finished = reading.textFd < 0 && reading.uriFd < 0;
             if (!finished && now < reading.deadline) {
                 ++it;
@@ -198,18 +199,22 @@ private:
         return fds[0];
     }
 
-    static void drain(int& fd, std::string& into) {
-        if (fd < 0) return;
+    // Reads what the pipe holds; closes it at its end. True when anything arrived or it ended.
+    static bool drain(int& fd, std::string& into) {
+        if (fd < 0) return false;
+        bool moved = false;
         char buffer[65536];
         for (;;) {
             const ssize_t n = ::read(fd, buffer, sizeof buffer);
             if (n > 0) {
                 into.append(buffer, static_cast<std::size_t>(n));
+                moved = true;
                 continue;
             }
-            if (n == 0 || (errno != EAGAIN && errno != EINTR)) closeFd(fd);
             if (n < 0 && errno == EINTR) continue;
-            return;
+            if (n < 0 && errno == EAGAIN) return moved;
+            closeFd(fd);
+            return true;
         }
     }
 

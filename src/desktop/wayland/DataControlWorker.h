@@ -36,6 +36,7 @@ struct DataControlNotice {
 class DataControlWorker {
 public:
     struct Options {
+        // An owner that sends nothing for this long gives no content.
         std::chrono::milliseconds answerTimeout{2000};
         // A reader that takes none of an own write for this long is dropped.
         std::chrono::milliseconds transferTimeout{10000};
