@@ -39,6 +39,7 @@ void ClipboardMonitor::startMonitoring() {
     // An announced change is judged inside the announcement, before anything else that is queued
     // (private mode switched, another window activated) can run first.
     m_announcements = m_pasteboard.changed.connect([this] { checkClipboard(); });
+    m_ownerLeaving = m_pasteboard.ownerLeaving.connect([this] { keepLeavingContent(); });
     // The firing only queues the check, which holds the monitor weakly: a queued check that
     // outlives the monitor does nothing. The timer and the subscription die with the monitor.
     if (!m_pasteboard.announcesChanges()) {
@@ -57,6 +58,7 @@ void ClipboardMonitor::stopMonitoring() {
     if (m_timer) m_timer->invalidate();
     m_timer.reset();
     m_announcements.reset();
+    m_ownerLeaving.reset();
 }
 
 bool ClipboardMonitor::isMonitoring() const {
@@ -134,6 +136,15 @@ void ClipboardMonitor::rememberClipboardText(std::int64_t changeCount,
     } else {
         m_clipboardText.reset();
     }
+}
+
+void ClipboardMonitor::keepLeavingContent() {
+    // Only what was read is known: nothing of a copy made in private mode, in an ignored
+    // application or marked as concealed is ever kept.
+    const std::optional<std::string> text = clipboardText();
+    if (!text || trimWhitespaceAndNewlines(*text).empty()) return;
+    m_pasteboard.setPlainText(*text);
+    markOwnWrite(*text);
 }
 
 std::optional<std::string> ClipboardMonitor::clipboardText() const {
