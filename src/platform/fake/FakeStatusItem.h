@@ -33,6 +33,10 @@ public:
         m_menus.push_back(menu);
     }
     std::optional<Rect> iconFrame() const override { return m_iconFrame; }
+    void showMessage(const std::string& title, const std::string& body) override {
+        note("statusItem.showMessage");
+        m_messages.push_back({title, body});
+    }
 
     // Control side.
     void setIconFrame(std::optional<Rect> frame) { m_iconFrame = frame; }
@@ -58,6 +62,10 @@ public:
     const std::string& title() const { return m_title; }
     int titleSets() const { return m_titleSets; }
     const std::vector<Menu>& menus() const { return m_menus; }
+    struct Message {
+        std::string title, body;
+    };
+    const std::vector<Message>& messages() const { return m_messages; }
 
 private:
     bool m_shown = false;
@@ -66,6 +74,7 @@ private:
     std::string m_title;
     int m_titleSets = 0;
     std::vector<Menu> m_menus;
+    std::vector<Message> m_messages;
     std::optional<Rect> m_iconFrame = Rect{700, 876, 24, 24};
 };
 
