@@ -12,7 +12,6 @@
 #include "desktop/QtHttp.h"
 #include "desktop/QtScheduler.h"
 #include "desktop/X11Backend.h"
-#include "desktop/wayland/WaylandBackend.h"
 #include "desktop/app/InstanceServer.h"
 #include "desktop/app/QtAlerts.h"
 #include "desktop/app/QtApplication.h"
@@ -26,6 +25,7 @@
 #include "desktop/views/ShellBinding.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/WrappedText.h"
+#include "desktop/wayland/WaylandBackend.h"
 #include "panel/ClipPreview.h"
 #include "platform/linux/AutostartLoginItem.h"
 #include "platform/linux/JsonUserDefaults.h"
@@ -109,10 +109,9 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
             if (windows.window(role) == &window) return windows.widget(role);
         return nullptr;
     });
-    Platform platform{scheduler,  pasteboard,  workspace,    userDefaults, files,
-                      hotkeys,    keyEvents,   sounds,       http,         statusItem,
-                      windows,    screens,     textMeasurer, alerts,       appearance,
-                      application, fileDialogs, loginItem};
+    Platform platform{scheduler,    pasteboard, workspace,  userDefaults, files,       hotkeys,
+                      keyEvents,    sounds,     http,       statusItem,   windows,     screens,
+                      textMeasurer, alerts,     appearance, application,  fileDialogs, loginItem};
     ShellConfig config = ShellConfig::fromBuildAndEnvironment();
     config.hasApplicationIcon = true;
     AppDelegate delegate(platform, std::move(config),

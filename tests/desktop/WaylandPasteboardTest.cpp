@@ -45,7 +45,8 @@ private:
 };
 
 bool wlCopy(const std::string& text) {
-    return runProgram("wl-copy", {"--type", "text/plain", QString::fromStdString(text)}).has_value();
+    return runProgram("wl-copy", {"--type", "text/plain", QString::fromStdString(text)})
+        .has_value();
 }
 
 class WaylandPasteboardTest : public testing::Test {
@@ -109,11 +110,19 @@ TEST_F(WaylandPasteboardTest, TextTypesFilesAndThePasswordHint) {
         {"UTF-8 text", {"text/plain;charset=utf-8", "TEXT"}, "naïve", "naïve", {}, false},
         // The owner sends the two bytes of UTF-8's é, which STRING reads as two Latin-1 letters.
         {"Latin-1 STRING alone", {"STRING"}, "café", "cafÃ©", {}, false},
-        {"files", {"text/uri-list"}, "file:///tmp/a%20b.txt\r\nhttps://x.org/\r\n", std::nullopt,
-         {"/tmp/a b.txt"}, false},
+        {"files",
+         {"text/uri-list"},
+         "file:///tmp/a%20b.txt\r\nhttps://x.org/\r\n",
+         std::nullopt,
+         {"/tmp/a b.txt"},
+         false},
         {"image only", {"image/png"}, "PNG", std::nullopt, {}, false},
-        {"password hint", {"text/plain;charset=utf-8", "x-kde-passwordManagerHint"}, "hunter2",
-         std::nullopt, {}, true},
+        {"password hint",
+         {"text/plain;charset=utf-8", "x-kde-passwordManagerHint"},
+         "hunter2",
+         std::nullopt,
+         {},
+         true},
     };
     for (const Case& c : cases) {
         TestOwner owner(QStringList{QString::fromStdString(c.offered)} + c.types);
@@ -162,8 +171,11 @@ TEST_F(WaylandPasteboardTest, OwnWritesAreOfferedToReadersAndAreNoCopies) {
          {QStringList{"--no-newline"}, QStringList{"--no-newline", "--primary"},
           QStringList{"--no-newline", "--type", "STRING"}}) {
         const auto pasted = runProgram("wl-paste", arguments);
-        const std::string expected =
-            arguments.contains("STRING") ? std::string("own \xfc" "n\xef" "code write")
+        const std::string expected = arguments.contains("STRING")
+                                         ? std::string(
+                                               "own \xfc"
+                                               "n\xef"
+                                               "code write")
                                          : std::string("own ünïcode write");
         EXPECT_EQ(pasted, expected) << arguments.join(' ').toStdString();
     }

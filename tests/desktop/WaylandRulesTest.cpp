@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <linux/input-event-codes.h>
+#include <cstdlib>
 
 #include "desktop/wayland/AdapterChoice.h"
 #include "desktop/wayland/WaylandKeyboard.h"

@@ -30,7 +30,8 @@ void onGlobal(void* data, wl_registry* registry, std::uint32_t name, const char*
               std::uint32_t) {
     auto* owner = static_cast<Owner*>(data);
     if (std::strcmp(interface, wl_seat_interface.name) == 0 && !owner->seat) {
-        owner->seat = static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
+        owner->seat =
+            static_cast<wl_seat*>(wl_registry_bind(registry, name, &wl_seat_interface, 1));
     } else if (std::strcmp(interface, zwlr_data_control_manager_v1_interface.name) == 0) {
         owner->manager = static_cast<zwlr_data_control_manager_v1*>(
             wl_registry_bind(registry, name, &zwlr_data_control_manager_v1_interface, 1));
@@ -78,7 +79,8 @@ int main(int argc, char** argv) {
     }
     owner.text = argv[first];
     wl_registry* registry = wl_display_get_registry(display);
-    static const wl_registry_listener registryListener{onGlobal, [](void*, wl_registry*, std::uint32_t) {}};
+    static const wl_registry_listener registryListener{onGlobal,
+                                                       [](void*, wl_registry*, std::uint32_t) {}};
     wl_registry_add_listener(registry, &registryListener, &owner);
     wl_display_roundtrip(display);
     if (!owner.seat || !owner.manager) {

@@ -21,7 +21,8 @@ AdapterChoice AdapterChoice::forSession(
     const bool seat = offers(globals, kSeat);
     // Without data-control (GNOME), the compositor bridges every Wayland copy to XWayland's
     // CLIPBOARD, which the X11 adapter reads.
-    if (seat && offers(globals, kWlrDataControl)) choice.pasteboard = PasteboardAdapter::wlrDataControl;
+    if (seat && offers(globals, kWlrDataControl))
+        choice.pasteboard = PasteboardAdapter::wlrDataControl;
     choice.pasteKeystroke = seat && offers(globals, kVirtualKeyboard)
                                 ? PasteKeystrokeAdapter::virtualKeyboard
                                 : PasteKeystrokeAdapter::askUser;

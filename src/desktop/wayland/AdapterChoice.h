@@ -15,8 +15,8 @@ struct WaylandGlobal {
 };
 
 enum class PasteboardAdapter {
-    x11,                 // the CLIPBOARD selection (on Wayland through XWayland's bridge)
-    wlrDataControl,      // zwlr_data_control_manager_v1
+    x11,             // the CLIPBOARD selection (on Wayland through XWayland's bridge)
+    wlrDataControl,  // zwlr_data_control_manager_v1
 };
 enum class PasteKeystrokeAdapter {
     x11,              // XTest
@@ -43,7 +43,8 @@ struct AdapterChoice {
     bool shortcutNeedsDesktopBinding = false;
 
     // waylandGlobals: absent outside a Wayland session.
-    static AdapterChoice forSession(const std::optional<std::vector<WaylandGlobal>>& waylandGlobals);
+    static AdapterChoice forSession(
+        const std::optional<std::vector<WaylandGlobal>>& waylandGlobals);
 };
 
 // The interface names the choice looks for.

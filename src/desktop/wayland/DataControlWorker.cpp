@@ -144,8 +144,10 @@ public:
         const auto now = Clock::now();
         for (auto it = m_readings.begin(); it != m_readings.end();) {
             Reading& reading = *it;
-            const bool moved = drain(reading.textFd, reading.text) | drain(reading.uriFd, reading.uris);
-            // The deadline is for an owner that stalls: a long text that keeps coming is read whole.
+            const bool moved =
+                drain(reading.textFd, reading.text) | drain(reading.uriFd, reading.uris);
+            // The deadline is for an owner that stalls: a long text that keeps coming is read
+            // whole.
             if (moved) reading.deadline = now + m_options.answerTimeout;
             const bool finished = reading.textFd < 0 && reading.uriFd < 0;
             if (!finished && now < reading.deadline) {
@@ -387,9 +389,13 @@ DataControlWorker::~DataControlWorker() {
     ::close(m_wakeFd);
 }
 
-void DataControlWorker::read(std::uint64_t change) { post(change); }
+void DataControlWorker::read(std::uint64_t change) {
+    post(change);
+}
 
-void DataControlWorker::own(std::shared_ptr<const std::string> text) { post(std::move(text)); }
+void DataControlWorker::own(std::shared_ptr<const std::string> text) {
+    post(std::move(text));
+}
 
 void DataControlWorker::post(Request request) {
     {
@@ -416,7 +422,8 @@ void DataControlWorker::run() {
         if (connected) m_engine->collect(fds, deadline);
         int timeout = -1;
         if (deadline) {
-            const auto left = std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(*deadline - Clock::now());
             timeout = static_cast<int>(std::max<std::int64_t>(0, left.count()));
         }
         const int ready = ::poll(fds.data(), fds.size(), timeout);

@@ -14,9 +14,9 @@ void tellUser(std::string_view notice) {
     std::cerr << "kelvaro: " << notice << '\n';
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected()) return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        "org.freedesktop.Notifications", "/org/freedesktop/Notifications",
-        "org.freedesktop.Notifications", "Notify");
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.Notifications",
+                                                       "/org/freedesktop/Notifications",
+                                                       "org.freedesktop.Notifications", "Notify");
     constexpr int kShownMilliseconds = 5000;
     call << QStringLiteral("Kelvaro") << 0u << QStringLiteral("kelvaro")
          << QString::fromUtf8(notice.data(), static_cast<qsizetype>(notice.size())) << QString()

@@ -29,8 +29,8 @@ std::unique_ptr<WaylandBackend> WaylandBackend::connect(X11Backend& x11) {
     if (backend->m_choice.sourceApp == SourceAppAdapter::foreignToplevel) {
         backend->m_toplevels = WaylandToplevels::create(connection, backend->m_seat);
     }
-    backend->m_workspace = std::make_unique<WaylandWorkspace>(backend->m_toplevels.get(),
-                                                              x11.workspace());
+    backend->m_workspace =
+        std::make_unique<WaylandWorkspace>(backend->m_toplevels.get(), x11.workspace());
     if (backend->m_choice.pasteKeystroke == PasteKeystrokeAdapter::virtualKeyboard) {
         backend->m_keyEvents =
             WaylandKeyEvents::create(connection, backend->m_seat, *backend->m_workspace);

@@ -45,13 +45,15 @@ void WaylandConnection::onGlobalRemove(void* data, wl_registry*, std::uint32_t n
     for (const Global& g : self->m_named) self->m_globals.push_back(g.global);
 }
 
-int WaylandConnection::fd() const { return wl_display_get_fd(m_display); }
+int WaylandConnection::fd() const {
+    return wl_display_get_fd(m_display);
+}
 
 void* WaylandConnection::bind(const wl_interface& interface, std::uint32_t maxVersion) const {
     for (const Global& g : m_named) {
         if (g.global.interface != interface.name) continue;
-        const std::uint32_t version = std::min({g.global.version, maxVersion,
-                                                static_cast<std::uint32_t>(interface.version)});
+        const std::uint32_t version =
+            std::min({g.global.version, maxVersion, static_cast<std::uint32_t>(interface.version)});
         return wl_registry_bind(m_registry, g.name, &interface, version);
     }
     return nullptr;
@@ -73,7 +75,9 @@ bool WaylandConnection::flush() {
     return true;
 }
 
-bool WaylandConnection::roundtrip() { return wl_display_roundtrip(m_display) >= 0; }
+bool WaylandConnection::roundtrip() {
+    return wl_display_roundtrip(m_display) >= 0;
+}
 
 bool WaylandConnection::dispatchWaiting() {
     while (wl_display_prepare_read(m_display) != 0) {
@@ -92,6 +96,8 @@ bool WaylandConnection::dispatchWaiting() {
     return wl_display_dispatch_pending(m_display) >= 0;
 }
 
-bool WaylandConnection::broken() const { return wl_display_get_error(m_display) != 0; }
+bool WaylandConnection::broken() const {
+    return wl_display_get_error(m_display) != 0;
+}
 
 }  // namespace kelvaro::wayland

@@ -26,7 +26,7 @@ public:
         m_seat = static_cast<wl_seat*>(wayland.bind(wl_seat_interface, 1));
         if (!m_seat) return;
         wl_seat_add_listener(m_seat, &seatListener, this);
-        wayland.roundtrip();  // capabilities
+        wayland.roundtrip();                  // capabilities
         if (m_keyboard) wayland.roundtrip();  // keymap
     }
     ~SeatKeymap() {
@@ -124,7 +124,10 @@ std::unique_ptr<WaylandKeyEvents> WaylandKeyEvents::create(WaylandConnection& wa
 WaylandKeyEvents::WaylandKeyEvents(WaylandConnection& wayland, WaylandWorkspace& workspace,
                                    std::unique_ptr<WaylandKeyboard> keyboard,
                                    zwp_virtual_keyboard_v1* device)
-    : m_wayland(wayland), m_workspace(workspace), m_keyboard(std::move(keyboard)), m_device(device) {
+    : m_wayland(wayland),
+      m_workspace(workspace),
+      m_keyboard(std::move(keyboard)),
+      m_device(device) {
     m_retry.setInterval(kRetryInterval);
     QObject::connect(&m_retry, &QTimer::timeout, &m_retry, [this] { sendPending(); });
 }
@@ -201,11 +204,13 @@ void WaylandKeyEvents::send(const Pending& pending) {
 }
 
 void WaylandKeyEvents::key(std::uint32_t code, bool pressed) {
-    zwp_virtual_keyboard_v1_key(m_device, milliseconds(), code,
-                                pressed ? WL_KEYBOARD_KEY_STATE_PRESSED
-                                        : WL_KEYBOARD_KEY_STATE_RELEASED);
+    zwp_virtual_keyboard_v1_key(
+        m_device, milliseconds(), code,
+        pressed ? WL_KEYBOARD_KEY_STATE_PRESSED : WL_KEYBOARD_KEY_STATE_RELEASED);
 }
 
-Subscription WaylandKeyEvents::observeKeyDowns(std::function<void(const KeyEvent&)>) { return {}; }
+Subscription WaylandKeyEvents::observeKeyDowns(std::function<void(const KeyEvent&)>) {
+    return {};
+}
 
 }  // namespace kelvaro::wayland

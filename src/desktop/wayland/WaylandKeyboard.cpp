@@ -41,9 +41,9 @@ std::unique_ptr<WaylandKeyboard> WaylandKeyboard::adopt(xkb_context* context, xk
 std::unique_ptr<WaylandKeyboard> WaylandKeyboard::fromText(const std::string& keymap) {
     xkb_context* context = xkb_context_new(XKB_CONTEXT_NO_FLAGS);
     if (!context) return nullptr;
-    return adopt(context, xkb_keymap_new_from_string(context, keymap.c_str(),
-                                                     XKB_KEYMAP_FORMAT_TEXT_V1,
-                                                     XKB_KEYMAP_COMPILE_NO_FLAGS));
+    return adopt(context,
+                 xkb_keymap_new_from_string(context, keymap.c_str(), XKB_KEYMAP_FORMAT_TEXT_V1,
+                                            XKB_KEYMAP_COMPILE_NO_FLAGS));
 }
 
 std::unique_ptr<WaylandKeyboard> WaylandKeyboard::fromDefaults() {
