@@ -2,8 +2,8 @@
 // the sounds.
 #include <gmock/gmock.h>
 
-#include "shell/ShellFixture.h"
 #include "settings/SettingsCatalogue.h"
+#include "shell/ShellFixture.h"
 #include "store/HistoryCodec.h"
 
 namespace kelvaro {
@@ -169,7 +169,6 @@ TEST_F(AppDelegateTest, TheSharedDelegateGoesAwayWithIt) {
     EXPECT_EQ(AppDelegate::shared(), nullptr);
 }
 
-
 TEST_F(AppDelegateTest, ACopyLargerThanTheWholeHistoryLimitIsDroppedAloneWithANotification) {
     fake.userDefaults.set(keys::maxTotalSizeMB, std::int64_t{1});
     launch();
@@ -185,7 +184,6 @@ TEST_F(AppDelegateTest, ACopyLargerThanTheWholeHistoryLimitIsDroppedAloneWithANo
               "kept. The rest of the history stays.");
 }
 
-
 // `kelvaro defaults write` through the running application writes the application's own settings
 // store; these tests write it the same way.
 TEST_F(AppDelegateTest, LimitsWrittenFromOutsideApplyAtOnceWithTrimming) {
@@ -196,8 +194,8 @@ TEST_F(AppDelegateTest, LimitsWrittenFromOutsideApplyAtOnceWithTrimming) {
     fake.userDefaults.set(keys::maxClips, std::int64_t{2});
     EXPECT_EQ(store.maxClips(), 2);
     EXPECT_THAT(clipTexts(), ElementsAre("4", "3"));
-    const auto saved = decodeHistory(
-        fake.files.files().at("/home/user/.local/share/com.KEL.Kelvaro/clips.json"));
+    const auto saved =
+        decodeHistory(fake.files.files().at("/home/user/.local/share/com.KEL.Kelvaro/clips.json"));
     EXPECT_EQ(saved.clips.size(), 2u);
 
     // Removing the key brings the default back; nothing returns, and nothing else is written.
@@ -229,8 +227,9 @@ TEST_F(AppDelegateTest, PrivacySettingsWrittenFromOutsideReachTheRunningMonitor)
     EXPECT_FALSE(monitor.isPrivateModeEnabled());
     EXPECT_EQ(fake.statusItem.symbolName(), "doc.on.clipboard");
 
-    fake.userDefaults.set(keys::ignoredBundleIDs,
-                          std::vector<std::string>{"org.example.Secret", "org.keepassxc.KeePassXC"});
+    fake.userDefaults.set(
+        keys::ignoredBundleIDs,
+        std::vector<std::string>{"org.example.Secret", "org.keepassxc.KeePassXC"});
     EXPECT_THAT(monitor.userIgnoredBundleIDs(), ElementsAre("org.example.Secret"));
     // The built-in identifier is dropped from the stored list, as at start.
     EXPECT_EQ(fake.userDefaults.stringArrayValue(keys::ignoredBundleIDs),
