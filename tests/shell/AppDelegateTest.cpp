@@ -65,13 +65,32 @@ TEST_F(AppDelegateTest, ACopyRightAfterLaunchIsRecorded) {
     EXPECT_THAT(clipTexts(), ElementsAre("right away"));
 }
 
-TEST_F(AppDelegateTest, ARefusedShortcutAtLaunchIsSilentAndTheStatusItemStillOpensThePanel) {
-    fake.hotkeys.takeByOtherApplication(49, 4096);
+TEST_F(AppDelegateTest, ARefusedShortcutAtLaunchIsReportedAndTheStatusItemStillOpensThePanel) {
+    fake.hotkeys.takeByOtherApplication(keycode::v, carbon::command | carbon::shift);
+    fake.userDefaults.set(keys::hotkeyKeyCode, std::int64_t{keycode::v});
+    fake.userDefaults.set(keys::hotkeyModifiers, std::int64_t{carbon::command | carbon::shift});
     AppDelegate& d = launch();
     EXPECT_FALSE(d.hotkeyManager().isRegistered());
+    // One line on standard error and one notification, naming the shortcut and the ways out;
+    // no modal alert interrupts the start.
+    EXPECT_THAT(fake.files.logLines(),
+                ElementsAre("Kelvaro: the shortcut Ctrl+Shift+V is taken by another program; "
+                            "record another in Settings > Shortcuts, or bind a key of the "
+                            "desktop to `kelvaro toggle`"));
+    ASSERT_EQ(fake.statusItem.messages().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages()[0].title, "Shortcut Ctrl+Shift+V unavailable");
+    EXPECT_THAT(fake.statusItem.messages()[0].body,
+                ::testing::AllOf(::testing::HasSubstr("Shortcuts tab"),
+                                 ::testing::HasSubstr("kelvaro toggle")));
     EXPECT_TRUE(fake.alerts.shown().empty());
     fake.statusItem.click(MouseButton::left);
     EXPECT_TRUE(panel()->isVisible());
+}
+
+TEST_F(AppDelegateTest, AnAcceptedShortcutAtLaunchIsNotReported) {
+    launch();
+    EXPECT_TRUE(fake.statusItem.messages().empty());
+    EXPECT_THAT(fake.files.logLines(), IsEmpty());
 }
 
 TEST_F(AppDelegateTest, TheShortcutTogglesThePanel) {
