@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QScreen>
@@ -16,6 +17,32 @@ namespace {
 
 // The stand-in for an icon the tray does not place: a tray-icon-sized square under the pointer.
 constexpr int kPointerRectSide = 22;
+
+// Chooses the menu's item whose shortcut is the key pressed, and closes the menu, as a click on
+// the item would.
+class KeyEquivalentFilter final : public QObject {
+public:
+    KeyEquivalentFilter(QMenu& menu, QAction*& chosen) : m_menu(menu), m_chosen(chosen) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_menu || event->type() != QEvent::KeyPress) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const QKeySequence pressed(key.keyCombination());
+        for (QAction* action : m_menu.actions()) {
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed &&
+                action->isEnabled()) {
+                m_chosen = action;
+                m_menu.close();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMenu& m_menu;
+    QAction*& m_chosen;
+};
 
 }  // namespace
 
@@ -52,23 +79,18 @@ void QtStatusItem::show() {
 }
 
 void QtStatusItem::setImage(const std::string& symbolName,
-                            const std::string& accessibilityDescription) {
+                            const std::string& /*accessibilityDescription*/) {
+    // A tray icon has no description of its own; the tooltip, which says the same, serves.
     m_tray.setIcon(m_icon(symbolName));
-    m_description = accessibilityDescription;
-    updateToolTip();
     if (m_showRequested && !m_tray.isVisible()) m_tray.show();
 }
 
-void QtStatusItem::setTitle(const std::string& title) {
-    // A tray icon has no room for text beside it; the title joins the tooltip instead.
-    m_title = title;
-    updateToolTip();
+void QtStatusItem::setTitle(const std::string& /*title*/) {
+    // A tray icon has no room for text beside it: its tooltip carries the count.
 }
 
-void QtStatusItem::updateToolTip() {
-    std::string tip = m_description;
-    if (!m_title.empty()) tip += (tip.empty() ? "" : " — ") + m_title;
-    m_tray.setToolTip(QString::fromStdString(tip));
+void QtStatusItem::setToolTip(const std::string& toolTip) {
+    m_tray.setToolTip(QString::fromStdString(toolTip));
 }
 
 void QtStatusItem::popUpMenu(const Menu& menu) {
@@ -100,7 +122,13 @@ void QtStatusItem::popUpMenu(const Menu& menu) {
         const QRect icon = QtScreens::toQt(*frame);
         at = icon.bottomLeft();
     }
+    // A popup menu's own shortcuts never fire while it is open (Qt matches them only through a
+    // menu bar), yet that is when the key equivalents shown beside the items are pressed.
+    QAction* chosenByKey = nullptr;
+    KeyEquivalentFilter filter(popup, chosenByKey);
+    popup.installEventFilter(&filter);
     QAction* chosen = popup.exec(at);
+    if (!chosen) chosen = chosenByKey;
     if (!chosen) return;
     // The menu model may be rebuilt by the action it runs; the action was copied first.
     for (std::size_t i = 0; i < shown.size(); ++i) {

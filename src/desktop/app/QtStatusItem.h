@@ -23,6 +23,7 @@ public:
     void setImage(const std::string& symbolName,
                   const std::string& accessibilityDescription) override;
     void setTitle(const std::string& title) override;
+    void setToolTip(const std::string& toolTip) override;
     void popUpMenu(const Menu& menu) override;
     std::optional<Rect> iconFrame() const override;
 
@@ -30,12 +31,8 @@ public:
     bool isShownInTray() const { return m_tray.isVisible(); }
 
 private:
-    void updateToolTip();
-
     SymbolIcon m_icon;
     QSystemTrayIcon m_tray;
-    std::string m_description;
-    std::string m_title;
     bool m_reportedMissingTray = false;
     bool m_showRequested = false;
 };
