@@ -12,7 +12,8 @@ import tempfile
 import time
 
 BUILD = os.path.abspath(os.environ.get("KELVARO_BUILD", "build"))
-KELVARO = os.path.join(BUILD, "kelvaro")
+# KELVARO_BINARY runs another kelvaro, such as the one a package installed.
+KELVARO = os.path.abspath(os.environ.get("KELVARO_BINARY") or os.path.join(BUILD, "kelvaro"))
 OWNER = os.path.join(BUILD, "tests", "clipboard_owner")
 DEADLINE = float(os.environ.get("KELVARO_E2E_DEADLINE", "10"))
 
@@ -171,7 +172,8 @@ class Desktop:
             check(self.kelvaro("private").returncode == 0, "the application did not answer")
 
     def own_clipboard(self, *args):
-        process = self.spawn([OWNER, *args], stdout=subprocess.PIPE, bufsize=0)
+        process = self.spawn([OWNER, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             bufsize=0)
         wait_for_line(process, b"ready")
         return process
 

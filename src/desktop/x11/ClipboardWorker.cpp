@@ -24,9 +24,11 @@ constexpr std::array<std::string_view, 5> kTextTargets{"UTF8_STRING", "text/plai
                                                        "STRING", "text/plain", "TEXT"};
 constexpr std::string_view kUriList = "text/uri-list";
 constexpr std::string_view kPasswordHint = "x-kde-passwordManagerHint";
-// The largest copy read; beyond it the copy counts as having no content rather than taking all
-// the memory there is.
-constexpr std::size_t kMaximumCopyBytes = std::size_t{1} << 30;
+// Room made up front for an INCR transfer of the size its owner announces; beyond it the buffer
+// grows with what really arrives, so an owner that announces much and sends little costs little.
+constexpr std::size_t kLargestReservation = std::size_t{16} << 20;
+// How long the end of the application waits for another clipboard manager to take its text.
+constexpr std::chrono::milliseconds kHandOverAtQuit{1500};
 
 }  // namespace
 
@@ -40,7 +42,8 @@ public:
           m_options(options) {
         m_x->internAll({"CLIPBOARD", "PRIMARY", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM",
                         "INTEGER", "UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT", "text/plain",
-                        "text/plain;charset=utf-8", kUriList, kPasswordHint, "KELVARO_TIMESTAMP"});
+                        "text/plain;charset=utf-8", kUriList, kPasswordHint, "KELVARO_TIMESTAMP",
+                        "CLIPBOARD_MANAGER", "SAVE_TARGETS", "NULL", "KELVARO_SAVE"});
         m_clipboard = m_x->atom("CLIPBOARD");
         m_primary = m_x->atom("PRIMARY");
         m_targets = m_x->atom("TARGETS");
@@ -50,7 +53,16 @@ public:
         }
         m_readProperty = m_readProperties[0];
         m_stampProperty = m_x->atom("KELVARO_TIMESTAMP");
+        m_manager = m_x->atom("CLIPBOARD_MANAGER");
+        m_saveTargets = m_x->atom("SAVE_TARGETS");
         m_window = m_x->createHiddenWindow(XCB_EVENT_MASK_PROPERTY_CHANGE);
+        // The clipboard manager's selection, unless another manager holds it: applications that
+        // quit then hand their clipboard over instead of taking it with them. Taken with the
+        // server's time, which the first timestamp request brings.
+        Reply<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
+            m_x->get(), xcb_get_selection_owner(m_x->get(), m_manager), nullptr));
+        m_wantsManager = manager && manager->owner == XCB_WINDOW_NONE;
+        if (m_wantsManager) requestTimestamp();
         xcb_xfixes_select_selection_input(
             m_x->get(), m_window, m_clipboard,
             XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
@@ -63,13 +75,6 @@ public:
     }
 
     XConnection& x() { return *m_x; }
-
-    // Reads what is on the clipboard already, without counting it as a change.
-    void readInitialContent() {
-        Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-            m_x->get(), xcb_get_selection_owner(m_x->get(), m_clipboard), nullptr));
-        if (owner && owner->owner != XCB_WINDOW_NONE) startRead(XCB_CURRENT_TIME, true);
-    }
 
     void handle(const xcb_generic_event_t* event) {
         const std::uint8_t type = event->response_type & 0x7f;
@@ -102,10 +107,69 @@ public:
     // taken with it, as selection owners must not use CurrentTime.
     void takeOwnText(std::shared_ptr<const std::string> text) {
         m_pendingOwnTexts.push_back(std::move(text));
-        ++m_ownWritesTaken;
+        // The change of another client that was the clipboard's is replaced from now on.
+        m_changeReadable = false;
         abandonRead();
-        xcb_change_property(m_x->get(), XCB_PROP_MODE_APPEND, m_window, m_stampProperty,
-                            m_x->atom("INTEGER"), 8, 0, nullptr);
+        requestTimestamp();
+    }
+
+    // The main thread's answer to an owner that asked the manager to keep its clipboard: kept
+    // when the application took the clipboard with the content (an own write queued before).
+    void answerHandOver(std::uint64_t id, bool kept) {
+        const auto found = std::find_if(m_handOvers.begin(), m_handOvers.end(),
+                                        [&](const HandOver& h) { return h.id == id; });
+        if (found == m_handOvers.end()) return;
+        const HandOver handOver = *found;
+        m_handOvers.erase(found);
+        if (kept) {
+            xcb_change_property(m_x->get(), XCB_PROP_MODE_REPLACE, handOver.requestor,
+                                handOver.property, m_x->atom("NULL"), 32, 0, nullptr);
+        }
+        notify(handOver.requestor, m_manager, m_saveTargets, kept ? handOver.property : xcb_atom_t{XCB_ATOM_NONE},
+               handOver.time);
+    }
+
+    // At the application's end: a text it owns on CLIPBOARD goes to another clipboard manager, if
+    // one runs, so that it outlives the application. Serves the manager's requests meanwhile;
+    // gives up at the deadline.
+    void handOverAtQuit(SteadyClock::time_point deadline) {
+        if (!m_owned[0].text) return;
+        Reply<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
+            m_x->get(), xcb_get_selection_owner(m_x->get(), m_manager), nullptr));
+        if (!manager || manager->owner == XCB_WINDOW_NONE || manager->owner == m_window) return;
+        xcb_convert_selection(m_x->get(), m_window, m_manager, m_saveTargets,
+                              m_x->atom("KELVARO_SAVE"), m_owned[0].time);
+        m_x->flush();
+        while (SteadyClock::now() < deadline && !m_x->hasError()) {
+            while (Event event{xcb_poll_for_event(m_x->get())}) {
+                const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
+                if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                    notify.selection == m_manager) {
+                    return;
+                }
+                handle(event.get());
+            }
+            m_x->flush();
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+            pollfd fd{m_x->fileDescriptor(), POLLIN, 0};
+            poll(&fd, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+        }
+    }
+
+    // A read asked for by the main thread; it always ends in one contentRead notice.
+    void startRead(std::uint64_t change) {
+        if (change != m_change || !m_changeReadable) {
+            m_onDelivery({ClipboardNotice::Kind::contentRead, change, {}});
+            return;
+        }
+        if (m_read.active && m_read.change == change) return;
+        abandonRead();
+        m_read = Read{};
+        m_read.active = true;
+        m_read.change = change;
+        m_read.time = m_changeTime;
+        request(m_targets);
     }
 
     std::optional<SteadyClock::time_point> nextDeadline() const {
@@ -120,9 +184,7 @@ public:
     void expire(SteadyClock::time_point now) {
         if (m_read.active && m_read.deadline <= now) {
             // The owner did not answer in time: the copy counts as having no content.
-            m_read.content = {};
-            leaveProperty();
-            finishRead();
+            abandonRead();
         }
         for (std::size_t i = 0; i < m_transfers.size();) {
             if (m_transfers[i].deadline <= now) {
@@ -136,8 +198,7 @@ public:
 private:
     struct Read {
         bool active = false;
-        bool initial = false;
-        std::uint64_t ownWritesSeen = 0;
+        std::uint64_t change = 0;
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         xcb_atom_t target = XCB_ATOM_NONE;
         std::vector<xcb_atom_t> plan;  // the targets still to ask for, in order
@@ -149,6 +210,12 @@ private:
     struct Owned {
         std::shared_ptr<const std::string> text;  // null when not owned
         xcb_timestamp_t time = XCB_CURRENT_TIME;
+    };
+    struct HandOver {
+        std::uint64_t id;
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        xcb_timestamp_t time;
     };
     struct Transfer {
         xcb_window_t requestor;
@@ -165,29 +232,21 @@ private:
         if (event.selection != m_clipboard) return;
         // The application's own write was counted by the writer.
         if (event.owner == m_window) return;
-        if (event.owner == XCB_WINDOW_NONE) {
-            // The owner went away: the clipboard is empty now.
-            abandonRead();
-            m_onDelivery({ClipboardContent{}, m_ownWritesTaken, false, std::nullopt});
-            return;
-        }
-        startRead(event.timestamp, false);
-    }
-
-    void startRead(xcb_timestamp_t time, bool initial) {
+        // Told at once, before anything is read: whether the copy is read at all is decided
+        // there. An owner that went away leaves an empty clipboard, a change with nothing to read.
         abandonRead();
-        m_read = Read{};
-        m_read.active = true;
-        m_read.initial = initial;
-        m_read.ownWritesSeen = m_ownWritesTaken;
-        m_read.time = time;
-        request(m_targets);
+        ++m_change;
+        m_changeTime = event.timestamp;
+        m_changeReadable = event.owner != XCB_WINDOW_NONE;
+        m_onDelivery({ClipboardNotice::Kind::ownerChanged, m_change, {}, !m_changeReadable});
     }
 
+    // Ends the read under way with no content, and releases what it had gathered.
     void abandonRead() {
         if (!m_read.active) return;
-        m_read.active = false;
         leaveProperty();
+        m_read.content = {};
+        finishRead();
     }
 
     // A read given up on leaves its property as it is: deleting it would only ask an INCR owner
@@ -217,13 +276,11 @@ private:
     }
 
     void finishRead() {
-        m_read.active = false;
-        ClipboardDelivery delivery{std::move(m_read.content), m_read.ownWritesSeen, m_read.initial,
-                                   std::nullopt};
-        m_read.content = {};
-        const std::optional<std::string>& text = delivery.content.text;
-        if (text && text->size() > m_options.spareCopyBytes) delivery.spareText = *text;
-        m_onDelivery(std::move(delivery));
+        ClipboardNotice notice{ClipboardNotice::Kind::contentRead, m_read.change,
+                               std::move(m_read.content)};
+        // Whatever the read gathered goes with it, however it ended.
+        m_read = Read{};
+        m_onDelivery(std::move(notice));
     }
 
     void onSelectionNotify(const xcb_selection_notify_event_t& event) {
@@ -238,7 +295,13 @@ private:
             refused();
             return;
         }
-        std::optional<XConnection::Property> value = m_x->property(m_window, m_readProperty, true);
+        std::optional<XConnection::Property> value =
+            m_x->property(m_window, m_readProperty, true, m_options.maximumCopyBytes);
+        if (value && value->tooLarge) {
+            // A copy larger than any the application takes counts as having no content.
+            abandonRead();
+            return;
+        }
         if (!value) {
             refused();
             return;
@@ -249,7 +312,7 @@ private:
             if (value->bytes.size() >= 4) {
                 std::uint32_t announced = 0;
                 std::memcpy(&announced, value->bytes.data(), 4);
-                m_read.incrData.reserve(std::min<std::size_t>(announced, kMaximumCopyBytes));
+                m_read.incrData.reserve(std::min<std::size_t>(announced, kLargestReservation));
             }
             m_read.deadline = SteadyClock::now() + m_options.answerTimeout;
             return;
@@ -261,6 +324,11 @@ private:
         if (event.window == m_window) {
             if (event.state != XCB_PROPERTY_NEW_VALUE) return;
             if (event.atom == m_stampProperty) {
+                if (m_wantsManager) {
+                    m_wantsManager = false;
+                    xcb_set_selection_owner(m_x->get(), m_window, m_manager, event.time);
+                    m_managerTime = event.time;
+                }
                 takeOwnership(event.time);
             } else if (event.atom == m_readProperty && m_read.active && m_read.incr) {
                 receiveChunk();
@@ -274,11 +342,9 @@ private:
         std::optional<XConnection::Property> chunk = m_x->property(m_window, m_readProperty, true);
         if (!chunk) return;
         if (!chunk->bytes.empty()) {
-            if (m_read.incrData.size() + chunk->bytes.size() > kMaximumCopyBytes) {
+            if (m_read.incrData.size() + chunk->bytes.size() > m_options.maximumCopyBytes) {
                 // An owner that sends without end: the copy counts as having no content.
-                m_read.incrData = {};
-                m_read.content = {};
-                finishRead();
+                abandonRead();
                 return;
             }
             m_read.incrData += chunk->bytes;
@@ -383,27 +449,65 @@ private:
         abandonRead();
     }
 
+    void requestTimestamp() {
+        xcb_change_property(m_x->get(), XCB_PROP_MODE_APPEND, m_window, m_stampProperty,
+                            m_x->atom("INTEGER"), 8, 0, nullptr);
+    }
+
+    void notify(xcb_window_t requestor, xcb_atom_t selection, xcb_atom_t target,
+                xcb_atom_t property, xcb_timestamp_t time) {
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = time;
+        notify.requestor = requestor;
+        notify.selection = selection;
+        notify.target = target;
+        notify.property = property;
+        // The server copies a full 32-byte event.
+        std::array<char, 32> buffer{};
+        std::memcpy(buffer.data(), &notify, sizeof notify);
+        xcb_send_event(m_x->get(), 0, requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data());
+    }
+
+    // Requests to the clipboard manager: what it offers, and an owner asking it to keep the
+    // clipboard (answered once the main thread has decided).
+    void onManagerRequest(const xcb_selection_request_event_t& request, xcb_atom_t property) {
+        if (request.owner == m_window && request.target == m_saveTargets) {
+            m_handOvers.push_back({++m_handOverIds, request.requestor, property, request.time});
+            m_onDelivery({ClipboardNotice::Kind::ownerLeaving, m_handOverIds, {}, false});
+            return;
+        }
+        bool served = false;
+        if (request.owner == m_window && request.target == m_targets) {
+            std::array<xcb_atom_t, 3> targets{m_targets, m_saveTargets, m_x->atom("TIMESTAMP")};
+            xcb_change_property(m_x->get(), XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                XCB_ATOM_ATOM, 32, targets.size(), targets.data());
+            served = true;
+        } else if (request.owner == m_window && request.target == m_x->atom("TIMESTAMP")) {
+            xcb_change_property(m_x->get(), XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                XCB_ATOM_INTEGER, 32, 1, &m_managerTime);
+            served = true;
+        }
+        notify(request.requestor, request.selection, request.target,
+               served ? property : xcb_atom_t{XCB_ATOM_NONE}, request.time);
+    }
+
     void onSelectionRequest(const xcb_selection_request_event_t& request) {
         // Obsolete requestors name no property: the target is used instead.
         const xcb_atom_t property =
             request.property != XCB_ATOM_NONE ? request.property : request.target;
+        if (request.selection == m_manager) {
+            onManagerRequest(request, property);
+            return;
+        }
         const Owned* owned = ownedFor(request.selection);
         bool served = false;
         if (request.owner == m_window && owned && owned->text &&
             (request.time == XCB_CURRENT_TIME || request.time >= owned->time)) {
             served = serve(request.requestor, property, request.target, *owned);
         }
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = served ? property : xcb_atom_t{XCB_ATOM_NONE};
-        // The server copies a full 32-byte event.
-        std::array<char, 32> buffer{};
-        std::memcpy(buffer.data(), &notify, sizeof notify);
-        xcb_send_event(m_x->get(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data());
+        notify(request.requestor, request.selection, request.target,
+               served ? property : xcb_atom_t{XCB_ATOM_NONE}, request.time);
     }
 
     bool serve(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target, const Owned& owned) {
@@ -500,9 +604,19 @@ private:
     std::size_t m_readPropertyIndex = 0;
     xcb_atom_t m_readProperty = XCB_ATOM_NONE;  // the current read's
     xcb_atom_t m_stampProperty = XCB_ATOM_NONE;
+    xcb_atom_t m_manager = XCB_ATOM_NONE;
+    xcb_atom_t m_saveTargets = XCB_ATOM_NONE;
+    bool m_wantsManager = false;
+    xcb_timestamp_t m_managerTime = XCB_CURRENT_TIME;
+    std::vector<HandOver> m_handOvers;
+    std::uint64_t m_handOverIds = 0;
 
     Read m_read;
-    std::uint64_t m_ownWritesTaken = 0;
+    // The last change of another client: its number, its time, and whether it can still be read
+    // (neither emptied by its owner's going nor replaced by an own write).
+    std::uint64_t m_change = 0;
+    xcb_timestamp_t m_changeTime = XCB_CURRENT_TIME;
+    bool m_changeReadable = false;
     std::deque<std::shared_ptr<const std::string>> m_pendingOwnTexts;
     std::array<Owned, 2> m_owned;  // CLIPBOARD, PRIMARY
     std::vector<Transfer> m_transfers;
@@ -520,7 +634,6 @@ std::unique_ptr<ClipboardWorker> ClipboardWorker::start(const char* display,
     if (!version) return nullptr;
     auto engine =
         std::make_unique<Engine>(std::move(x), xfixes->first_event, std::move(onDelivery), options);
-    engine->readInitialContent();
     engine->x().flush();
     return std::unique_ptr<ClipboardWorker>(new ClipboardWorker(std::move(engine)));
 }
@@ -541,9 +654,21 @@ ClipboardWorker::~ClipboardWorker() {
 }
 
 void ClipboardWorker::own(std::shared_ptr<const std::string> text) {
+    queue(Command{std::move(text), 0, std::nullopt});
+}
+
+void ClipboardWorker::read(std::uint64_t change) {
+    queue(Command{nullptr, change, std::nullopt});
+}
+
+void ClipboardWorker::answerHandOver(std::uint64_t handOver, bool kept) {
+    queue(Command{nullptr, 0, std::make_pair(handOver, kept)});
+}
+
+void ClipboardWorker::queue(Command command) {
     {
         std::lock_guard lock(m_mutex);
-        m_ownTexts.push_back(std::move(text));
+        m_commands.push_back(std::move(command));
     }
     const std::uint64_t one = 1;
     if (write(m_wakeFd, &one, sizeof one) < 0) {
@@ -556,12 +681,20 @@ void ClipboardWorker::run() {
     while (!m_stopping) {
         while (Event event{xcb_poll_for_event(x.get())}) m_engine->handle(event.get());
         if (x.hasError()) return;  // the server went away
-        std::deque<std::shared_ptr<const std::string>> texts;
+        std::deque<Command> commands;
         {
             std::lock_guard lock(m_mutex);
-            texts.swap(m_ownTexts);
+            commands.swap(m_commands);
         }
-        for (auto& text : texts) m_engine->takeOwnText(std::move(text));
+        for (Command& command : commands) {
+            if (command.ownText) {
+                m_engine->takeOwnText(std::move(command.ownText));
+            } else if (command.handOver) {
+                m_engine->answerHandOver(command.handOver->first, command.handOver->second);
+            } else {
+                m_engine->startRead(command.readChange);
+            }
+        }
         m_engine->expire(SteadyClock::now());
         x.flush();
         // Replies waited for meanwhile may have queued events without the socket showing them.
@@ -578,11 +711,12 @@ void ClipboardWorker::run() {
         pollfd fds[2] = {{x.fileDescriptor(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         if (poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
             std::uint64_t count = 0;
-            if (read(m_wakeFd, &count, sizeof count) < 0) {
+            if (::read(m_wakeFd, &count, sizeof count) < 0) {
                 // Non-blocking: nothing to read means nothing to do.
             }
         }
     }
+    m_engine->handOverAtQuit(SteadyClock::now() + kHandOverAtQuit);
 }
 
 }  // namespace kelvaro::x11
