@@ -144,6 +144,9 @@ int addCommand(Session& session, const CommandArguments& args) {
         const AddClipResult result = session.store.addClip(std::move(clip));
         if (result == AddClipResult::added && session.store.findClip(id)) {
             context.out << id.toString() << '\n';
+        } else if (result == AddClipResult::tooLarge) {
+            return fail(context, failure("the clip is larger than the history's total size limit "
+                                         "(maxTotalSizeMB); nothing was added"));
         } else if (result == AddClipResult::overflowWriteFailed) {
             return fail(
                 context,
@@ -276,6 +279,10 @@ int importCommand(Session& session, const CommandArguments& args) {
     if (!result.ok())
         return fail(context, failure("cannot import " + args.operands[0] + ": " + result.error));
     context.out << "imported " << result.added << (result.added == 1 ? " clip" : " clips") << '\n';
+    if (result.tooLarge > 0)
+        context.err << "kelvaro: " << result.tooLarge
+                    << (result.tooLarge == 1 ? " clip was" : " clips were")
+                    << " left out, each larger than the history's total size limit\n";
     return kExitSuccess;
 }
 

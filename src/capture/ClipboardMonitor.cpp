@@ -20,15 +20,7 @@ ClipboardMonitor::ClipboardMonitor(Scheduler& scheduler, Pasteboard& pasteboard,
       m_settings(settings),
       m_privateModeEnabled(settings.privateModeEnabled()),
       m_lastChangeCount(pasteboard.changeCount()) {
-    const std::vector<std::string> stored = m_settings.ignoredBundleIDs();
-    std::size_t kept = 0;
-    for (const std::string& id : stored) {
-        if (isBuiltInIgnored(id)) continue;
-        m_userIgnoredBundleIDs.insert(id);
-        ++kept;
-    }
-    // Only dropping a built-in identifier rewrites the list; duplicates merge silently.
-    if (kept < stored.size()) writeIgnoredBundleIDs();
+    setUserIgnoredBundleIDs(m_settings.ignoredBundleIDs());
 }
 
 ClipboardMonitor::~ClipboardMonitor() = default;
@@ -174,6 +166,21 @@ void ClipboardMonitor::removeIgnoredBundleID(const std::string& bundleID) {
     m_userIgnoredBundleIDs.erase(bundleID);
     writeIgnoredBundleIDs();
     changed.emit(MonitorProperty::userIgnoredBundleIDs);
+}
+
+void ClipboardMonitor::setUserIgnoredBundleIDs(const std::vector<std::string>& stored) {
+    std::set<std::string> ids;
+    std::size_t kept = 0;
+    for (const std::string& id : stored) {
+        if (isBuiltInIgnored(id)) continue;
+        ids.insert(id);
+        ++kept;
+    }
+    const bool changedList = ids != m_userIgnoredBundleIDs;
+    m_userIgnoredBundleIDs = std::move(ids);
+    // Only dropping a built-in identifier rewrites the list; duplicates merge silently.
+    if (kept < stored.size()) writeIgnoredBundleIDs();
+    if (changedList) changed.emit(MonitorProperty::userIgnoredBundleIDs);
 }
 
 void ClipboardMonitor::writeIgnoredBundleIDs() {

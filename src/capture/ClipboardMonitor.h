@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "capture/ClipItem.h"
 #include "platform/Pasteboard.h"
@@ -106,6 +107,9 @@ public:
     // A built-in identifier is not added (and nothing is written).
     void addIgnoredBundleID(const std::string& bundleID);
     void removeIgnoredBundleID(const std::string& bundleID);
+    // Takes the user's list as stored (written from outside, for one): built-in identifiers are
+    // dropped from it, and written back without them when there were any.
+    void setUserIgnoredBundleIDs(const std::vector<std::string>& stored);
 
     // Called by every writer of the clipboard right after its write: the change it made is taken
     // as handled. ownText, given when the write was a clip's own text, is a second guard: the next

@@ -33,6 +33,10 @@ public:
     virtual void popUpMenu(const Menu& menu) = 0;
     // The icon's rectangle in screen coordinates; none while the icon is not placed on a screen.
     virtual std::optional<Rect> iconFrame() const = 0;
+    // A notification from the icon, which goes away by itself: what the user must know about
+    // something that happened without their asking. Where the desktop shows no notifications,
+    // the backend writes title and body as one line to standard error instead.
+    virtual void showMessage(const std::string& title, const std::string& body) = 0;
 
     Signal<MouseButton> clicked;
 };

@@ -32,6 +32,11 @@ constexpr std::size_t kOverflowPrefixBytes = 4096;
 constexpr Seconds kTabSwitchCoverDelay{0.23};
 constexpr Seconds kTabSwitchUncoverDelay{0.01};
 
+// An import is read whole, and decoding it takes as much again: beyond this a file is refused
+// rather than risk the application's memory. The default history limit, 500 MB, fits in it with
+// room for the escapes of the JSON text.
+constexpr std::size_t kMostImportedBytes = std::size_t{1} << 30;
+
 // No real clip comes near a terabyte; counting at most this much per clip keeps the running total
 // far from overflowing whatever sizes a hand-made history file claims.
 constexpr std::int64_t kMaxCountedClipBytes = std::int64_t{1} << 40;
@@ -145,6 +150,11 @@ void ClipStore::finishWaitingClips() {
 
 AddClipResult ClipStore::addNow(ClipItem clip, OverflowWrite write) {
     const auto byteCount = static_cast<std::int64_t>(clip.text.size());
+    // Trimming would remove it at once, and nothing else; its overflow file is not even written.
+    if (!clip.isPinned && isTooLargeForHistory(byteCount)) {
+        clipTooLarge.emit(byteCount);
+        return AddClipResult::tooLarge;
+    }
     if (byteCount > bytesOf(m_maxClipSizeKB, kBytesPerKB)) {
         return addOverflowClip(std::move(clip), byteCount, write);
     }
@@ -501,7 +511,7 @@ std::int64_t ClipStore::totalByteSize() const {
 
 void ClipStore::setMaxClips(std::int64_t value) {
     setLimit(m_maxClips, value, StoreProperty::maxClips);
-    m_settings.setMaxClips(value);
+    writeLimit([&] { m_settings.setMaxClips(value); });
     enforceLimits();
     saveHistory();
 }
@@ -509,12 +519,33 @@ void ClipStore::setMaxClips(std::int64_t value) {
 void ClipStore::setMaxClipSizeKB(std::int64_t value) {
     // Applies to clips added from now on; existing clips stay inline or in their files.
     setLimit(m_maxClipSizeKB, value, StoreProperty::maxClipSizeKB);
-    m_settings.setMaxClipSizeKB(value);
+    writeLimit([&] { m_settings.setMaxClipSizeKB(value); });
 }
 
 void ClipStore::setMaxTotalSizeMB(std::int64_t value) {
     setLimit(m_maxTotalSizeMB, value, StoreProperty::maxTotalSizeMB);
-    m_settings.setMaxTotalSizeMB(value);
+    writeLimit([&] { m_settings.setMaxTotalSizeMB(value); });
+    enforceLimits();
+    saveHistory();
+}
+
+void ClipStore::writeLimit(const std::function<void()>& write) {
+    m_writingLimit = true;
+    write();
+    m_writingLimit = false;
+}
+
+void ClipStore::applyStoredLimits() {
+    if (m_writingLimit) return;
+    const std::int64_t maxClips = m_settings.maxClips();
+    const std::int64_t maxTotalSizeMB = m_settings.maxTotalSizeMB();
+    m_writingLimit = true;  // the migration of the older clip-size key writes
+    const std::int64_t maxClipSizeKB = m_settings.readMaxClipSizeKBMigrating();
+    m_writingLimit = false;
+    setLimit(m_maxClipSizeKB, maxClipSizeKB, StoreProperty::maxClipSizeKB);
+    if (maxClips == m_maxClips && maxTotalSizeMB == m_maxTotalSizeMB) return;
+    setLimit(m_maxClips, maxClips, StoreProperty::maxClips);
+    setLimit(m_maxTotalSizeMB, maxTotalSizeMB, StoreProperty::maxTotalSizeMB);
     enforceLimits();
     saveHistory();
 }
@@ -532,24 +563,55 @@ void ClipStore::enforceLimits() {
 // Removes the oldest unpinned clips until both limits hold or only pinned clips are left: one
 // walk from the end with a running count and size, then one pass that closes the gaps.
 bool ClipStore::trim() {
-    const std::int64_t byteLimit = bytesOf(m_maxTotalSizeMB, kBytesPerMB);
+    const TrimPlan plan = planTrim(m_maxClips, m_maxTotalSizeMB);
+    if (plan.removed == 0) return false;
+    removeFlagged(plan.flags);
+    return true;
+}
+
+// A clip larger than the whole total-size limit can never fit, and removing other clips does not
+// make it fit: it goes alone when it is unpinned and stays out of the measure when it is pinned,
+// so that it never takes the rest of the history with it. The other clips are then trimmed
+// oldest first.
+ClipStore::TrimPlan ClipStore::planTrim(std::int64_t maxClips, std::int64_t maxTotalSizeMB) const {
+    const std::int64_t byteLimit = bytesOf(maxTotalSizeMB, kBytesPerMB);
     auto count = static_cast<std::int64_t>(m_clips.size());
     std::int64_t total = m_totalByteSize;
-    const auto fits = [&] { return count <= m_maxClips && total <= byteLimit; };
-    if (fits()) return false;
+    const auto fits = [&] { return count <= maxClips && total <= byteLimit; };
+    TrimPlan plan;
+    if (fits()) return plan;
 
-    std::vector<char> flags(m_clips.size(), 0);
-    bool any = false;
+    plan.flags.assign(m_clips.size(), 0);
+    const auto removeAt = [&](std::size_t i) {
+        plan.flags[i] = 1;
+        ++plan.removed;
+        --count;
+    };
+    // Only a history over the byte limit can hold a clip larger than the limit.
+    if (total > byteLimit) {
+        for (std::size_t i = 0; i < m_clips.size(); ++i) {
+            const std::int64_t size = clipByteSize(m_clips[i]);
+            if (size <= byteLimit) continue;
+            total -= size;
+            if (!m_clips[i].isPinned) removeAt(i);
+        }
+    }
     for (std::size_t i = m_clips.size(); i > 0 && !fits(); --i) {
         const ClipItem& clip = m_clips[i - 1];
-        if (clip.isPinned) continue;
-        flags[i - 1] = 1;
-        any = true;
-        --count;
+        if (clip.isPinned || plan.flags[i - 1]) continue;
+        removeAt(i - 1);
         total -= clipByteSize(clip);
     }
-    if (any) removeFlagged(flags);
-    return any;
+    return plan;
+}
+
+std::size_t ClipStore::clipsRemovedByLimits(std::int64_t maxClips,
+                                            std::int64_t maxTotalSizeMB) const {
+    return planTrim(maxClips, maxTotalSizeMB).removed;
+}
+
+bool ClipStore::isTooLargeForHistory(std::int64_t byteCount) const {
+    return byteCount > bytesOf(m_maxTotalSizeMB, kBytesPerMB);
 }
 
 // ---- Filter tabs and search -------------------------------------------------------------------
@@ -686,18 +748,26 @@ std::optional<std::filesystem::path> ClipStore::exportHistory() {
 }
 
 ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
-    const std::optional<std::string> bytes = m_files.read(location);
-    if (!bytes) return {"could not read " + location.string(), 0};
+    // The file is the user's choice and may be anything: a FIFO, a device, a file of any size.
+    const Files::BoundedRead read = m_files.readRegularFile(location, kMostImportedBytes);
+    if (!read.bytes) return {"could not read " + read.error};
+    const std::optional<std::string>& bytes = read.bytes;
     HistoryDecodeResult decoded = decodeHistory(*bytes, bytes->capacity() - bytes->size());
-    if (!decoded.ok()) return {decoded.error, 0};
+    if (!decoded.ok()) return {decoded.error};
 
     // Entries of the file are compared with the history only, not with one another.
     std::unordered_set<Uuid> known;
     known.reserve(m_clips.size());
     for (const ClipItem& clip : m_clips) known.insert(clip.id);
     std::size_t added = 0;
+    std::size_t tooLarge = 0;
     for (ClipItem& clip : decoded.clips) {
         if (known.count(clip.id)) continue;
+        if (!clip.isPinned && isTooLargeForHistory(clipByteSize(clip))) {
+            clipTooLarge.emit(clipByteSize(clip));
+            ++tooLarge;
+            continue;
+        }
         m_totalByteSize += clipByteSize(clip);
         m_clips.push_back(std::move(clip));
         m_cache.emplace_back();
@@ -707,7 +777,7 @@ ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
     trim();
     saveHistory();
     changed.emit(StoreProperty::clips);
-    return {"", added};
+    return {"", added, tooLarge};
 }
 
 // Stable: clips of equal time keep their order, so existing clips stay ahead of imported ones.

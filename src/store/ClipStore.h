@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,11 +40,13 @@ enum class AddClipResult {
     added,                // inserted at the top (trimming may still have removed it at once)
     duplicate,            // it repeated the newest unpinned clip and was dropped
     overflowWriteFailed,  // its overflow file could not be written; it was dropped and logged
+    tooLarge,             // alone it is larger than the total-size limit; it was dropped
 };
 
 struct ImportResult {
     std::string error;      // empty when the file was read and decoded
-    std::size_t added = 0;  // clips merged in (before trimming)
+    std::size_t added = 0;     // clips merged in (before trimming)
+    std::size_t tooLarge = 0;  // new clips left out, each alone larger than the total-size limit
     bool ok() const { return error.empty(); }
 };
 
@@ -106,8 +109,14 @@ public:
     void setMaxClipSizeKB(std::int64_t value);  // writes through only
     std::int64_t maxTotalSizeMB() const;
     void setMaxTotalSizeMB(std::int64_t value);  // writes through, trims, saves
+    // Takes the limits as they are stored now, written from outside the store (the command line
+    // through the running application): a lowered count or total trims and saves, as the setters
+    // do. The store's own writes through the setters change nothing here.
+    void applyStoredLimits();
     std::int64_t totalByteSize() const;
     void enforceLimits();  // trims, does not save
+    // How many clips trimming would remove under these limits, the history as it stands.
+    std::size_t clipsRemovedByLimits(std::int64_t maxClips, std::int64_t maxTotalSizeMB) const;
 
     // Filter tabs and search.
     // The clips of the tab in force matching the search, in history order. The pointers stay
@@ -131,6 +140,10 @@ public:
     ImportResult importHistory(const std::filesystem::path& location);
 
     Signal<StoreProperty> changed;
+    // A clip (its size in bytes) that did not enter the history, or left it on import, because
+    // alone it is larger than the total-size limit. Lowering a limit tells nothing here: the
+    // user confirmed what goes.
+    Signal<std::int64_t> clipTooLarge;
 
 private:
     // Work kept per clip, parallel to m_clips, and dropped whenever its clip changes: a save then
@@ -157,8 +170,16 @@ private:
     // Removes each candidate file that no clip names (clips with the id sparing not counted).
     void removeUnreferencedOverflowFiles(std::vector<std::filesystem::path> candidates,
                                          const Uuid* sparing = nullptr);
+    // The clips trimming removes under the given limits: flags parallel to m_clips.
+    struct TrimPlan {
+        std::vector<char> flags;
+        std::size_t removed = 0;
+    };
+    TrimPlan planTrim(std::int64_t maxClips, std::int64_t maxTotalSizeMB) const;
     bool trim();
+    bool isTooLargeForHistory(std::int64_t byteCount) const;
     void setLimit(std::int64_t& limit, std::int64_t value, StoreProperty property);
+    void writeLimit(const std::function<void()>& write);
     void sortNewestFirst();
     std::string encodeCompact() const;
     bool moveAsideUnusableHistory();
@@ -196,6 +217,7 @@ private:
     std::int64_t m_maxClips;
     std::int64_t m_maxClipSizeKB;
     std::int64_t m_maxTotalSizeMB;
+    bool m_writingLimit = false;  // a setter is writing its value through
 
     // Empty when the platform reports no application-support folder: the history then lives in
     // memory only.

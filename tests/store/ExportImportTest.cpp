@@ -187,6 +187,27 @@ TEST_F(ExportImportTest, AFileThatCannotBeUsedChangesNothing) {
     }
 }
 
+TEST_F(ExportImportTest, AFifoADeviceOrAHugeFileIsRefusedWithoutBeingRead) {
+    ClipStore& s = open();
+    s.addClip(clip("kept"));
+    files.putSpecialFile("/home/user/fifo");
+    files.putSpecialFile("/dev/zero");
+    files.putHugeFile("/home/user/huge.json", std::uintmax_t{8} << 30);
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/user/fifo", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {"/home/user/huge.json", "larger than"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        const ImportResult result = s.importHistory(path);
+        EXPECT_FALSE(result.ok());
+        EXPECT_THAT(result.error, HasSubstr(path));
+        EXPECT_THAT(result.error, HasSubstr(reason));
+        EXPECT_THAT(texts(), ElementsAre("kept"));
+    }
+}
+
 TEST_F(ExportImportTest, AHistoryFileFromAnotherMachineImportsLikeAnExport) {
     putImport({foreign("b", 1), foreign("a", 2)});
     files.putFile(kImportPath, encodeHistory(decodeHistory(fileContent(kImportPath)).clips,

@@ -93,6 +93,16 @@ void QtStatusItem::setToolTip(const std::string& toolTip) {
     m_tray.setToolTip(QString::fromStdString(toolTip));
 }
 
+void QtStatusItem::showMessage(const std::string& title, const std::string& body) {
+    constexpr int kShownMilliseconds = 10000;
+    if (m_tray.isVisible() && QSystemTrayIcon::supportsMessages()) {
+        m_tray.showMessage(QString::fromStdString(title), QString::fromStdString(body),
+                           QSystemTrayIcon::Information, kShownMilliseconds);
+        return;
+    }
+    std::cerr << "kelvaro: " << title << ": " << body << '\n';
+}
+
 void QtStatusItem::popUpMenu(const Menu& menu) {
     QMenu popup;
     std::vector<std::function<void()>> actions;

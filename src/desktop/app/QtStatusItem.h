@@ -26,6 +26,7 @@ public:
     void setToolTip(const std::string& toolTip) override;
     void popUpMenu(const Menu& menu) override;
     std::optional<Rect> iconFrame() const override;
+    void showMessage(const std::string& title, const std::string& body) override;
 
     // Whether a tray showed the icon.
     bool isShownInTray() const { return m_tray.isVisible(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -21,7 +22,11 @@ public:
 
     FileStatus createDirectories(const std::filesystem::path& dir) override;
     bool exists(const std::filesystem::path& path) const override;
+    // An unbounded read of a FIFO or device never ends and one of a huge file runs out of
+    // memory: the fake throws in both cases, so that a test sees such a read.
     std::optional<std::string> read(const std::filesystem::path& path) const override;
+    BoundedRead readRegularFile(const std::filesystem::path& path,
+                                std::size_t maxBytes) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
     // At once, unless holdBackgroundWrites: then each waits for finishBackgroundWrites.
     void writeAtomicallyInBackground(const std::filesystem::path& path,
@@ -38,6 +43,10 @@ public:
         m_appSupport = std::move(dir);
     }
     void putFile(const std::filesystem::path& path, std::string bytes);
+    // A FIFO or device at path (something that is no regular file).
+    void putSpecialFile(const std::filesystem::path& path);
+    // A regular file of that many bytes, too large to hold: only its size is kept.
+    void putHugeFile(const std::filesystem::path& path, std::uintmax_t size);
     void failWrites(PathPredicate when) { m_failWrite = std::move(when); }
     void failReads(PathPredicate when) { m_failRead = std::move(when); }
     void failRemovals(PathPredicate when) { m_failRemove = std::move(when); }
@@ -54,6 +63,8 @@ public:
 private:
     std::filesystem::path m_appSupport = "/home/user/.local/share";
     std::map<std::string, std::string> m_files;
+    std::set<std::string> m_specialFiles;
+    std::map<std::string, std::uintmax_t> m_hugeFiles;
     std::set<std::string> m_dirs{"/", "/tmp"};  // the temporary folder always exists
     std::vector<std::string> m_log;
     PathPredicate m_failWrite, m_failRead, m_failRemove, m_failMove;

@@ -34,6 +34,10 @@ public:
         m_menus.push_back(menu);
     }
     std::optional<Rect> iconFrame() const override { return m_iconFrame; }
+    void showMessage(const std::string& title, const std::string& body) override {
+        note("statusItem.showMessage");
+        m_messages.push_back({title, body});
+    }
 
     // Control side.
     void setIconFrame(std::optional<Rect> frame) { m_iconFrame = frame; }
@@ -60,6 +64,10 @@ public:
     const std::string& toolTip() const { return m_toolTip; }
     int titleSets() const { return m_titleSets; }
     const std::vector<Menu>& menus() const { return m_menus; }
+    struct Message {
+        std::string title, body;
+    };
+    const std::vector<Message>& messages() const { return m_messages; }
 
 private:
     bool m_shown = false;
@@ -69,6 +77,7 @@ private:
     std::string m_toolTip;
     int m_titleSets = 0;
     std::vector<Menu> m_menus;
+    std::vector<Message> m_messages;
     std::optional<Rect> m_iconFrame = Rect{700, 876, 24, 24};
 };
 

@@ -15,6 +15,8 @@ public:
     FileStatus createDirectories(const std::filesystem::path& dir) override;
     bool exists(const std::filesystem::path& path) const override;
     std::optional<std::string> read(const std::filesystem::path& path) const override;
+    BoundedRead readRegularFile(const std::filesystem::path& path,
+                                std::size_t maxBytes) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
     // As writeAtomically, and the content and its name are on the disk when it returns. For a new
     // file that others will name (an overflow file the history refers to): without the sync a
