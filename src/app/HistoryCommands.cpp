@@ -255,20 +255,10 @@ int exportCommand(Session& session, const CommandArguments& args) {
     if (destination && context.files.exists(*destination) && !args.has("--force"))
         return fail(context, failure(destination->string() + " exists; use --force to replace it"));
 
-    const auto exported = session.store.exportHistory();
-    if (!exported) return fail(context, failure("the history could not be encoded"));
-    const auto bytes = context.files.read(*exported);
-    if (!bytes)
-        return fail(context,
-                    failure("the export file could not be written: " + exported->string()));
-    if (!destination) {
-        context.out << exported->string() << '\n';
-        return kExitSuccess;
-    }
-    const FileStatus written = context.files.writeAtomically(*destination, *bytes);
-    context.files.remove(*exported);
-    if (!written) return fail(context, failure(written.error));
-    context.out << destination->string() << '\n';
+    const ExportResult exported = session.store.exportHistory(destination);
+    if (!exported.ok())
+        return fail(context, failure("the export could not be written: " + exported.error));
+    context.out << exported.location->string() << '\n';
     return kExitSuccess;
 }
 

@@ -62,6 +62,11 @@ public:
     // Waits for every background write handed over and calls the done of each not yet called,
     // in order, before returning.
     virtual void finishBackgroundWrites() {}
+    // Makes a new folder in the temporary folder that only the user can enter, under a name that
+    // no one had taken (created exclusively), so that nothing another user prepared there is ever
+    // opened. Its name starts with prefix.
+    virtual FileStatus createPrivateTemporaryDirectory(std::string_view prefix,
+                                                       std::filesystem::path& created) = 0;
     // Moves a file to a new name in the same file system, replacing nothing that exists there.
     virtual FileStatus moveAside(const std::filesystem::path& from,
                                  const std::filesystem::path& to) = 0;

@@ -29,6 +29,12 @@ AppDelegate::Notice tooLargeForHistoryNotice(std::int64_t byteCount, std::int64_
                                  " MB), so it was not kept. The rest of the history stays."};
 }
 
+AppDelegate::Notice filesLeftOutNotice(std::size_t copied, std::size_t leftOut) {
+    return {"Not every file kept",
+            "The copy held " + std::to_string(copied) + " files; the history holds " +
+                std::to_string(copied - leftOut) + " of them, the last ones copied."};
+}
+
 AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output)
     : m_platform(platform),
       m_config(std::move(config)),
@@ -99,8 +105,16 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // In place before polling starts, so that no copy is lost. The sound follows every
     // delivered clip, whatever the store made of it.
-    m_monitor.setOnNewClip([this](ClipItem clip) {
-        m_store.addClipInBackground(std::move(clip));
+    m_monitor.setOnNewClips([this](std::vector<ClipItem> copy) {
+        if (copy.size() == 1) {
+            m_store.addClipInBackground(std::move(copy.front()));
+        } else {
+            const std::size_t copied = copy.size();
+            if (const std::size_t leftOut = m_store.addFileClips(std::move(copy))) {
+                const Notice notice = filesLeftOutNotice(copied, leftOut);
+                m_platform.statusItem.showMessage(notice.title, notice.body);
+            }
+        }
         playCopySoundIfEnabled();
     });
     m_monitor.startMonitoring();

@@ -177,5 +177,7 @@ private:
 
 // What the user is told when a clip alone is larger than the history's total-size limit.
 AppDelegate::Notice tooLargeForHistoryNotice(std::int64_t byteCount, std::int64_t maxTotalSizeMB);
+// What the user is told when one copy held more files than the history holds clips.
+AppDelegate::Notice filesLeftOutNotice(std::size_t copied, std::size_t leftOut);
 
 }  // namespace kelvaro

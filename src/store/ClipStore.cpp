@@ -1,6 +1,7 @@
 #include "store/ClipStore.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <set>
@@ -87,6 +88,16 @@ std::string overflowFailure(const ClipItem& clip) {
     return "Kelvaro: overflow write failed for clip " + clip.id.toString() + ": ";
 }
 
+// The clip as the history keeps a large one: its text shortened, its full text's file and size
+// named.
+void becomeOverflowClip(ClipItem& clip, std::string_view fullText,
+                        const std::filesystem::path& file, std::int64_t byteCount) {
+    clip.text = textPrefix(fullText, kOverflowPrefixLines, kOverflowPrefixBytes);
+    clip.isOverflow = true;
+    clip.overflowPath = file.string();
+    clip.overflowByteCount = byteCount;
+}
+
 std::int64_t wholeUnixSeconds(TimePoint time) {
     // Truncated toward zero, as the export name wants.
     return static_cast<std::int64_t>(unixSeconds(time));
@@ -143,6 +154,41 @@ void ClipStore::addClipInBackground(ClipItem clip) {
     (void)addNow(std::move(clip), OverflowWrite::inBackground);
 }
 
+std::size_t ClipStore::addFileClips(std::vector<ClipItem> files) {
+    finishWaitingClips();
+    const auto room = static_cast<std::size_t>(std::max<std::int64_t>(m_maxClips, 0));
+    const std::size_t leftOut = files.size() > room ? files.size() - room : 0;
+    files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(leftOut));
+    if (files.empty()) return leftOut;
+
+    // One pass builds the new order; inserting each at the top would move the whole history
+    // once per file.
+    const auto newestUnpinned =
+        std::find_if(m_clips.begin(), m_clips.end(), [](const ClipItem& c) { return !c.isPinned; });
+    const std::string* previous = newestUnpinned != m_clips.end() ? &newestUnpinned->text : nullptr;
+    std::vector<ClipItem> added;
+    added.reserve(files.size());
+    for (ClipItem& file : files) {
+        // As one by one: a path that repeats the clip just before it is dropped.
+        if (previous && *previous == file.text) continue;
+        file.hasEmoji = containsEmoji(file.text);
+        m_totalByteSize += clipByteSize(file);
+        added.push_back(std::move(file));
+        previous = &added.back().text;
+    }
+    if (added.empty()) return leftOut;
+    std::vector<ClipItem> clips;
+    clips.reserve(added.size() + m_clips.size());
+    std::move(added.rbegin(), added.rend(), std::back_inserter(clips));
+    std::move(m_clips.begin(), m_clips.end(), std::back_inserter(clips));
+    m_clips = std::move(clips);
+    m_cache.insert(m_cache.begin(), added.size(), ClipCache{});
+    trim();
+    saveHistory();
+    changed.emit(StoreProperty::clips);
+    return leftOut;
+}
+
 void ClipStore::finishWaitingClips() {
     // Each finished write may start the next clip's.
     while (m_writingClip) m_files.finishBackgroundWrites();
@@ -179,10 +225,7 @@ AddClipResult ClipStore::addOverflowClip(ClipItem clip, std::int64_t byteCount,
     // The whole text moves to the writer, which also frees it: a copy of a hundred megabytes
     // costs the main thread neither the write nor giving back its memory.
     auto whole = std::make_shared<const std::string>(std::move(clip.text));
-    clip.text = textPrefix(*whole, kOverflowPrefixLines, kOverflowPrefixBytes);
-    clip.isOverflow = true;
-    clip.overflowPath = path.string();
-    clip.overflowByteCount = byteCount;
+    becomeOverflowClip(clip, *whole, path, byteCount);
 
     if (write == OverflowWrite::atOnce) {
         const FileStatus status = m_files.writeAtomically(path, *whole);
@@ -482,10 +525,13 @@ std::optional<std::filesystem::path> ClipStore::ownOverflowFile(const ClipItem& 
     return normal;
 }
 
+std::optional<std::string> ClipStore::readOverflowText(const ClipItem& clip) const {
+    if (const auto path = ownOverflowFile(clip)) return m_files.read(*path);
+    return std::nullopt;
+}
+
 std::string ClipStore::clipFullText(const ClipItem& clip) const {
-    if (const auto path = ownOverflowFile(clip)) {
-        if (std::optional<std::string> text = m_files.read(*path)) return std::move(*text);
-    }
+    if (std::optional<std::string> text = readOverflowText(clip)) return std::move(*text);
     return clip.text;
 }
 
@@ -731,20 +777,44 @@ void ClipStore::cycleTab(TabDirection direction) {
 
 // ---- Export and import ----------------------------------------------------------------------
 
-std::optional<std::filesystem::path> ClipStore::exportHistory() {
-    const std::string bytes = encodeHistory(m_clips, JsonWriter::Layout::pretty);
-    const std::filesystem::path folder = m_files.temporaryDirectory();
-    // $TMPDIR may name a folder nobody has created yet.
-    (void)m_files.createDirectories(folder);
-    const std::filesystem::path location =
-        folder /
-        ("Kelvaro_export_" + std::to_string(wholeUnixSeconds(m_scheduler.now())) + ".json");
-    // The location is handed back even when the write fails: the step that copies it to the
-    // user's chosen place then finds no file.
-    if (const FileStatus status = m_files.writeAtomically(location, bytes); !status) {
-        m_files.log("Kelvaro: could not write the export file: " + status.error);
+ExportResult ClipStore::exportHistory(const std::optional<std::filesystem::path>& destination) {
+    const std::string bytes =
+        encodeExport(m_clips, [this](const ClipItem& clip) { return readOverflowText(clip); });
+    std::filesystem::path location;
+    if (destination) {
+        location = *destination;
+    } else {
+        // The shared temporary folder is open to every user: a name there that someone else
+        // could guess and take first is never used.
+        std::filesystem::path folder;
+        if (const FileStatus status =
+                m_files.createPrivateTemporaryDirectory("kelvaro-export-", folder);
+            !status)
+            return {std::nullopt, "could not make a folder for the export: " + status.error};
+        location = folder / ("Kelvaro_export_" +
+                             std::to_string(wholeUnixSeconds(m_scheduler.now())) + ".json");
     }
-    return location;
+    if (const FileStatus status = m_files.writeAtomically(location, bytes); !status)
+        return {std::nullopt, status.error};
+    return {location, {}};
+}
+
+// An export carries overflow texts whole; this history's clip-size limit decides again which of
+// them live in an overflow file. A file that cannot be written leaves the clip inline: an import
+// never loses text.
+void ClipStore::moveLargeImportedText(ClipItem& clip) {
+    const auto byteCount = static_cast<std::int64_t>(clip.text.size());
+    if (clip.isOverflow || m_overflowDir.empty() ||
+        byteCount <= bytesOf(m_maxClipSizeKB, kBytesPerKB))
+        return;
+    const std::filesystem::path path = m_overflowDir / (clip.id.toString() + ".txt");
+    if (const FileStatus status = m_files.writeAtomically(path, clip.text); !status) {
+        m_files.log(overflowFailure(clip) + status.error + "; the imported clip stays inline");
+        return;
+    }
+    const std::string whole = std::move(clip.text);
+    becomeOverflowClip(clip, whole, path, byteCount);
+    clip.hasEmoji = containsEmoji(clip.text);
 }
 
 ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
@@ -768,6 +838,7 @@ ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
             ++tooLarge;
             continue;
         }
+        moveLargeImportedText(clip);
         m_totalByteSize += clipByteSize(clip);
         m_clips.push_back(std::move(clip));
         m_cache.emplace_back();

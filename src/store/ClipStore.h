@@ -43,6 +43,12 @@ enum class AddClipResult {
     tooLarge,             // alone it is larger than the total-size limit; it was dropped
 };
 
+struct ExportResult {
+    std::optional<std::filesystem::path> location;  // where the export was written
+    std::string error;                              // why it was not, when it was not
+    bool ok() const { return location.has_value(); }
+};
+
 struct ImportResult {
     std::string error;      // empty when the file was read and decoded
     std::size_t added = 0;     // clips merged in (before trimming)
@@ -72,6 +78,10 @@ public:
     // the main thread: the clip is added once its file is written, or dropped and logged when the
     // write fails. Clips handed over meanwhile wait their turn behind it.
     void addClipInBackground(ClipItem clip);
+    // Adds the files of one copy, in clipboard order (the last is the newest), as one change: one
+    // trim and one save however many there are. A copy of more files than the history holds keeps
+    // the newest maxClips of them. Gives how many were left out for that.
+    std::size_t addFileClips(std::vector<ClipItem> files);
     // Waits for the overflow write under way and adds the clips waiting behind it.
     void finishWaitingClips();
     void togglePin(const Uuid& id);
@@ -133,9 +143,13 @@ public:
     void cycleTab(TabDirection direction);
 
     // Export and import.
-    // Writes the pretty-printed history to the temporary folder; nothing when encoding fails.
-    std::optional<std::filesystem::path> exportHistory();
+    // Writes the export (the pretty-printed history, overflow clips with their full text) to
+    // destination, atomically, or, without one, into a new folder of the temporary folder that
+    // only the user can enter, as Kelvaro_export_<Unix seconds>.json. Nothing is read back; a
+    // failed write is an error.
+    ExportResult exportHistory(const std::optional<std::filesystem::path>& destination = {});
     // Merges the file's clips that are new to this history, sorts newest first, trims, saves.
+    // A text larger than the clip-size limit goes to an overflow file, as a copy's does.
     // A file that cannot be read or decoded changes nothing; the result names the problem.
     ImportResult importHistory(const std::filesystem::path& location);
 
@@ -184,6 +198,9 @@ private:
     std::string encodeCompact() const;
     bool moveAsideUnusableHistory();
     std::optional<std::filesystem::path> ownOverflowFile(const ClipItem& clip) const;
+    // The text of the clip's own overflow file, when it has one that can be read.
+    std::optional<std::string> readOverflowText(const ClipItem& clip) const;
+    void moveLargeImportedText(ClipItem& clip);
     const ClipCache& foldedCache(std::size_t index) const;
     bool matchesQuery(std::size_t index, std::string_view foldedQuery,
                       const BytePairFilter& queryPairs) const;

@@ -129,6 +129,27 @@ std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout la
     return out;
 }
 
+std::string encodeExport(std::span<const ClipItem> clips, const FullTextReader& fullText) {
+    std::string out;
+    JsonWriter w(out, JsonWriter::Layout::pretty);
+    w.beginArray();
+    for (const ClipItem& clip : clips) {
+        std::optional<std::string> text = clip.isOverflow ? fullText(clip) : std::nullopt;
+        if (!text) {
+            writeClip(w, clip);
+            continue;
+        }
+        ClipItem whole = clip;
+        whole.text = std::move(*text);
+        whole.isOverflow = false;
+        whole.overflowPath.reset();
+        whole.overflowByteCount.reset();
+        writeClip(w, whole);
+    }
+    w.endArray();
+    return out;
+}
+
 std::string formatHistoryDate(TimePoint time) {
     char date[kDateLength];
     formatDate(time, date);

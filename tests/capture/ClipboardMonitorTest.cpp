@@ -31,7 +31,9 @@ protected:
     ClipboardMonitor& create() {
         monitor.reset();
         monitor = std::make_unique<ClipboardMonitor>(scheduler, pasteboard, workspace, settings);
-        monitor->setOnNewClip([this](ClipItem clip) { clips.push_back(std::move(clip)); });
+        monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
+            for (ClipItem& clip : copy) clips.push_back(std::move(clip));
+        });
         return *monitor;
     }
     // One poll interval.
@@ -316,10 +318,12 @@ TEST_F(ClipboardMonitorTest, CheckClipboardWorksWithoutMonitoring) {
 
 TEST_F(ClipboardMonitorTest, WithoutAHandlerClipsAreDropped) {
     start();
-    monitor->setOnNewClip(nullptr);
+    monitor->setOnNewClips(nullptr);
     pasteboard.copyText("lost");
     tick();
-    monitor->setOnNewClip([this](ClipItem clip) { clips.push_back(std::move(clip)); });
+    monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
+            for (ClipItem& clip : copy) clips.push_back(std::move(clip));
+        });
     tick();
     EXPECT_TRUE(clips.empty());
 }
@@ -346,10 +350,16 @@ TEST_F(ClipboardMonitorTest, AFiringOrQueuedCheckOutlivingTheMonitorDoesNothing)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
-TEST_F(ClipboardMonitorTest, FilesComeBeforeTextInClipboardOrder) {
+TEST_F(ClipboardMonitorTest, FilesComeBeforeTextInClipboardOrderAsOneCopy) {
     start();
+    int calls = 0;
+    monitor->setOnNewClips([&](std::vector<ClipItem> copy) {
+        ++calls;
+        for (ClipItem& clip : copy) clips.push_back(std::move(clip));
+    });
     pasteboard.copyFiles({"/home/user/b.txt", "/home/user/a b.pdf", "/tmp/c"}, "b.txt a b.pdf c");
     tick();
+    EXPECT_EQ(calls, 1);
     ASSERT_EQ(texts(), (Ids{"/home/user/b.txt", "/home/user/a b.pdf", "/tmp/c"}));
     for (const ClipItem& clip : clips) {
         EXPECT_EQ(clip.type, ClipType::file);

@@ -188,6 +188,18 @@ TEST_F(AppDelegateTest, ACopyLargerThanTheWholeHistoryLimitIsDroppedAloneWithANo
 }
 
 
+TEST_F(AppDelegateTest, ACopyOfMoreFilesThanTheHistoryHoldsKeepsTheLastWithANotification) {
+    fake.userDefaults.set(keys::maxClips, std::int64_t{3});
+    launch();
+    fake.pasteboard.copyFiles({"/f/1", "/f/2", "/f/3", "/f/4", "/f/5"});
+    fake.scheduler.advance(1);
+    EXPECT_THAT(clipTexts(), ElementsAre("/f/5", "/f/4", "/f/3"));
+    ASSERT_EQ(fake.statusItem.messages().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages()[0].body,
+              "The copy held 5 files; the history holds 3 of them, the last ones copied.");
+}
+
+
 // `kelvaro defaults write` through the running application writes the application's own settings
 // store; these tests write it the same way.
 TEST_F(AppDelegateTest, LimitsWrittenFromOutsideApplyAtOnceWithTrimming) {

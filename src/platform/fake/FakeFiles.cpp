@@ -80,6 +80,21 @@ void FakeFiles::finishBackgroundWrites() {
     }
 }
 
+FileStatus FakeFiles::createPrivateTemporaryDirectory(std::string_view prefix,
+                                                      std::filesystem::path& created) {
+    for (int n = 1;; ++n) {
+        std::string number = std::to_string(n);
+        number.insert(0, number.size() < 6 ? 6 - number.size() : 0, '0');
+        const std::filesystem::path candidate = temporaryDirectory() / (std::string(prefix) + number);
+        if (exists(candidate)) continue;
+        if (m_failWrite && m_failWrite(candidate))
+            return FileStatus::failure(key(candidate) + ": Permission denied");
+        m_dirs.insert(key(candidate));
+        created = candidate;
+        return FileStatus::success();
+    }
+}
+
 FileStatus FakeFiles::moveAside(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
     if (m_failMove && m_failMove(from))

@@ -33,6 +33,9 @@ public:
                                      std::shared_ptr<const std::string> bytes,
                                      WriteDone done) override;
     void finishBackgroundWrites() override;
+    // /tmp/<prefix>000001, then 000002...; fails when writes under /tmp fail.
+    FileStatus createPrivateTemporaryDirectory(std::string_view prefix,
+                                               std::filesystem::path& created) override;
     FileStatus moveAside(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;

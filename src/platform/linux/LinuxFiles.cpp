@@ -174,6 +174,18 @@ FileStatus LinuxFiles::replaceFile(const std::filesystem::path& path, std::strin
     return FileStatus::success();
 }
 
+FileStatus LinuxFiles::createPrivateTemporaryDirectory(std::string_view prefix,
+                                                       std::filesystem::path& created) {
+    const std::filesystem::path folder = temporaryDirectory();
+    // $TMPDIR may name a folder nobody has created yet.
+    if (const FileStatus status = createDirectories(folder); !status) return status;
+    std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)  // 0700, and never an existing name
+        return FileStatus::failure(errnoMessage(pattern, errno));
+    created = pattern;
+    return FileStatus::success();
+}
+
 FileStatus LinuxFiles::moveAside(const std::filesystem::path& from,
                                  const std::filesystem::path& to) {
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)

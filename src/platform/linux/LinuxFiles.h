@@ -23,6 +23,8 @@ public:
     // crash could keep the history that names it and lose the file's content. Costs a disk flush,
     // so it is for writer threads, not the main thread.
     FileStatus writeDurably(const std::filesystem::path& path, std::string_view bytes);
+    FileStatus createPrivateTemporaryDirectory(std::string_view prefix,
+                                               std::filesystem::path& created) override;
     FileStatus moveAside(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
