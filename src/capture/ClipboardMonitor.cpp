@@ -74,7 +74,8 @@ void ClipboardMonitor::checkClipboard() {
         changeCount, [this, alive = m_lifetime.watch(), changeCount,
                       sourceApp = app ? app->localizedName : std::nullopt,
                       copiedAt = m_scheduler.now()](PasteboardContent content) {
-            if (!alive.expired()) contentArrived(changeCount, sourceApp, copiedAt, std::move(content));
+            if (!alive.expired())
+                contentArrived(changeCount, sourceApp, copiedAt, std::move(content));
         });
 }
 

@@ -41,7 +41,7 @@ public:
     // appear in it, and cannot be switched off. First the macOS bundle identifiers, then the
     // same products on Linux: their desktop-entry ids (distribution packages, Flathub, Snap) and
     // the window classes that stand in for an identifier where no desktop entry is installed.
-    static constexpr std::array<std::string_view, 20> builtInIgnoredBundleIDs{
+    static constexpr std::array<std::string_view, 26> builtInIgnoredBundleIDs{
         "com.apple.Passwords",
         "com.agilebits.onepassword7",
         "com.agilebits.onepassword-osx",
@@ -50,6 +50,8 @@ public:
         "org.keepassx.keepassxc",
         "org.keepassxc.KeePassXC",
         "KeePassXC",
+        "keepass2",
+        "KeePass2",
         "1password",
         "1Password",
         "bitwarden",
@@ -61,7 +63,11 @@ public:
         "Seahorse",
         "org.kde.kwalletmanager5",
         "kwalletmanager5",
-        "org.kde.kwalletmanager"};
+        "org.kde.kwalletmanager",
+        "org.gnome.World.Secrets",
+        "org.gnome.PasswordSafe",
+        "qtpass",
+        "QtPass"};
     static constexpr Seconds kPollInterval{0.5};
 
     static bool isBuiltInIgnored(std::string_view bundleID);

@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "keyboard/KeyDisplay.h"
 #include "panel/ClipRowText.h"
 
 namespace kelvaro {
@@ -54,7 +55,7 @@ AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel
                           platform.application,
                           [this](SettingsTabSelection& selection) {
                               m_preferencesModel = std::make_unique<PreferencesModel>(
-                                  m_platform, m_settings, m_store, m_monitor, selection, *this,
+                                  m_platform, m_settings, m_store, m_monitor, selection, &m_hotkeys,
                                   m_config.bundleInfo(), m_output);
                           }),
       m_updateChecker(platform.http, platform.alerts, platform.application, platform.workspace,
@@ -120,10 +121,10 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_monitor.startMonitoring();
 
     m_hotkeys.setOnHotkey([this] { togglePanel(); });
-    const StoredHotkey stored = m_hotkeys.loadHotkey();
+    const Shortcut stored = m_hotkeys.loadHotkey();
     // A refused shortcut leaves the application without one; the status item still opens the
-    // panel, and the user can record another.
-    (void)m_hotkeys.registerHotkey(stored.keyCode, stored.modifiers);
+    // panel, and the user is told how to get a shortcut back.
+    if (!m_hotkeys.registerHotkey(stored.keyCode, stored.modifiers)) reportRefusedShortcut(stored);
 
     const auto later = [this](std::function<void()> step) {
         m_platform.scheduler.post([step = std::move(step), alive = m_lifetime.watch()] {
@@ -147,6 +148,18 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Built after launching returns, so that the status item shows without waiting for it.
     later([this] { ensurePanel(); });
     m_launched = true;
+}
+
+void AppDelegate::reportRefusedShortcut(const Shortcut& shortcut) {
+    const std::string shown = shortcutText(shortcut.modifiers, shortcut.keyCode, shortcut.label);
+    m_platform.files.log("Kelvaro: the shortcut " + shown +
+                         " is taken by another program; record another in Settings > Shortcuts, "
+                         "or bind a key of the desktop to `kelvaro toggle`");
+    m_platform.statusItem.showMessage(
+        "Shortcut " + shown + " unavailable",
+        "Another program holds " + shown +
+            ". Record another shortcut in Kelvaro's Settings, Shortcuts tab, or bind a key of "
+            "your desktop's shortcut settings to \"kelvaro toggle\".");
 }
 
 void AppDelegate::applicationWillTerminate() {

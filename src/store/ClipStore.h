@@ -50,7 +50,7 @@ struct ExportResult {
 };
 
 struct ImportResult {
-    std::string error;      // empty when the file was read and decoded
+    std::string error;         // empty when the file was read and decoded
     std::size_t added = 0;     // clips merged in (before trimming)
     std::size_t tooLarge = 0;  // new clips left out, each alone larger than the total-size limit
     bool ok() const { return error.empty(); }

@@ -122,15 +122,23 @@ TEST_F(ClipboardMonitorTest, ACopyIsJudgedByWhatWasTrueWhenItWasMade) {
          [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(true); },
          [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(false); }, std::nullopt},
         {"an ignored application in front at the copy, another one before the answer",
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.keepassxc.KeePassXC", "KeePassXC"); },
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.keepassxc.KeePassXC", "KeePassXC");
+         },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.example.editor", "Editor");
+         },
          std::nullopt},
         {"the panel opened right after the copy",
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.example.editor", "Editor");
+         },
          [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("com.KEL.Kelvaro", "Kelvaro"); },
          std::optional<std::string>("Editor")},
         {"private mode switched on after the copy",
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.example.editor", "Editor");
+         },
          [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(true); },
          std::optional<std::string>("Editor")},
     };
@@ -211,7 +219,8 @@ TEST_F(ClipboardMonitorTest, ARecordedCopyOutlivesItsOwnerAndNothingElseDoes) {
     };
     const std::vector<Case> cases = {
         {"a recorded copy",
-         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyText("the copy"); }, true},
+         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyText("the copy"); },
+         true},
         {"a copy in private mode",
          [](ClipboardMonitor& m, FakePasteboard& p, FakeWorkspace&) {
              m.setPrivateModeEnabled(true);
@@ -225,7 +234,9 @@ TEST_F(ClipboardMonitorTest, ARecordedCopyOutlivesItsOwnerAndNothingElseDoes) {
          },
          false},
         {"a concealed copy",
-         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyConcealedText("the copy"); },
+         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) {
+             p.copyConcealedText("the copy");
+         },
          false},
     };
     for (const Case& c : cases) {
@@ -322,8 +333,8 @@ TEST_F(ClipboardMonitorTest, WithoutAHandlerClipsAreDropped) {
     pasteboard.copyText("lost");
     tick();
     monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
-            for (ClipItem& clip : copy) clips.push_back(std::move(clip));
-        });
+        for (ClipItem& clip : copy) clips.push_back(std::move(clip));
+    });
     tick();
     EXPECT_TRUE(clips.empty());
 }

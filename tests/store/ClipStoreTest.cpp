@@ -569,7 +569,8 @@ TEST_F(FileCopyTest, ACopyOfMoreFilesThanTheHistoryHoldsKeepsTheNewest) {
     ClipStore& s = open();
     s.addClip(clip("older"));
     std::vector<ClipItem> copy;
-    for (int i = 0; i < 100000; ++i) copy.push_back(clip("/data/file" + std::to_string(i), ClipType::file));
+    for (int i = 0; i < 100000; ++i)
+        copy.push_back(clip("/data/file" + std::to_string(i), ClipType::file));
     EXPECT_EQ(s.addFileClips(std::move(copy)), 99900u);
     ASSERT_EQ(s.clips().size(), 100u);
     EXPECT_EQ(s.clips().front().text, "/data/file99999");
