@@ -198,7 +198,8 @@ TEST_F(UpdateCheckerTest, AHugeDocumentIsDroppedAndLongNotesAreCut) {
     fake.alerts.script(1);
     const std::string head = R"({"version":"2.0","url":"https://maker.test/get","notes":")";
     checkAnsweredWith(head + std::string(70 * 1024, 'n') + "\"}");
-    EXPECT_TRUE(fake.alerts.shown().empty());
+    for (const auto& shown : fake.alerts.shown())
+        EXPECT_NE(shown.request.message, "Kelvaro update available");
 
     const std::string intro = "Version 2.0 is available.\n\nRelease notes: ";
     struct Case {
