@@ -119,6 +119,7 @@ void PanelModel::storeChanged(StoreProperty property) {
             break;
         case StoreProperty::lastUsedID:
         case StoreProperty::maxClipSizeKB:
+        case StoreProperty::saveError:
             break;
     }
 }

@@ -141,6 +141,8 @@ public:
     bool isLaunched() const { return m_launched; }
 
 private:
+    void reportSaveFailure();
+
     Platform m_platform;
     ShellConfig m_config;
     Settings m_settings;

@@ -117,16 +117,34 @@ void appendClipJson(std::string& out, const ClipItem& clip, JsonWriter::Layout l
     writeClip(w, clip);
 }
 
-std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout) {
+namespace {
+
+template <typename Clips, typename ClipOf>
+std::string encodeClips(const Clips& clips, JsonWriter::Layout layout, ClipOf clipOf) {
     std::size_t estimate = 2;
-    for (const ClipItem& clip : clips) estimate += clip.text.size() + 256;
+    for (const auto& item : clips) estimate += clipOf(item).text.size() + 256;
     std::string out;
     out.reserve(estimate);
     JsonWriter w(out, layout);
     w.beginArray();
-    for (const ClipItem& clip : clips) writeClip(w, clip);
+    for (const auto& item : clips) writeClip(w, clipOf(item));
     w.endArray();
     return out;
+}
+
+}  // namespace
+
+std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout) {
+    return encodeClips(clips, layout, [](const ClipItem& clip) -> const ClipItem& { return clip; });
+}
+
+std::string encodeRecords(std::span<const SharedClipRecord> records, JsonWriter::Layout layout) {
+    return encodeClips(records, layout,
+                       [](const SharedClipRecord& record) -> const ClipItem& { return record->clip; });
+}
+
+std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout) {
+    return encodeRecords(clips.records(), layout);
 }
 
 std::string formatHistoryDate(TimePoint time) {

@@ -8,6 +8,7 @@
 
 #include "capture/ClipItem.h"
 #include "json/JsonWriter.h"
+#include "store/ClipList.h"
 #include "platform/Time.h"
 
 namespace kelvaro {
@@ -20,6 +21,8 @@ namespace kelvaro {
 void appendClipJson(std::string& out, const ClipItem& clip,
                     JsonWriter::Layout layout = JsonWriter::Layout::compact);
 std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout);
+std::string encodeRecords(std::span<const SharedClipRecord> records, JsonWriter::Layout layout);
+std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout);
 
 struct HistoryDecodeResult {
     std::vector<ClipItem> clips;

@@ -115,7 +115,8 @@ TEST_F(InstanceServiceTest, PanelAndPrivateModeRequestsReachTheApplication) {
 TEST_F(InstanceServiceTest, AMalformedMessageGetsAnErrorReplyAndChangesNothing) {
     command({"add", "survivor"});
     const std::string header = R"({"version":1,"request":"command","arguments":["clear",7]})";
-    const std::string encoded = service.answerMessage(header, "");
+    std::string encoded;
+    service.answerMessage(header, "", [&](std::string reply) { encoded = std::move(reply); });
 
     InstanceMessageReader reader;
     reader.feed(encoded);

@@ -23,11 +23,14 @@ public:
     bool exists(const std::filesystem::path& path) const override;
     std::optional<std::string> read(const std::filesystem::path& path) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
-    // At once, unless holdBackgroundWrites: then each waits for finishBackgroundWrites.
-    void writeAtomicallyInBackground(const std::filesystem::path& path,
-                                     std::shared_ptr<const std::string> bytes,
-                                     WriteDone done) override;
+    // At once, unless holdBackgroundWrites: then each waits for finishBackgroundWrites (or
+    // finishOneBackgroundWrite), and its bytes are made only then, as on a writer thread.
+    using Files::writeAtomicallyInBackground;
+    void writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+                                     Sync sync, WriteDone done) override;
     void finishBackgroundWrites() override;
+    // Makes the oldest held write and calls its done; false when none is held.
+    bool finishOneBackgroundWrite();
     FileStatus moveAside(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
@@ -60,7 +63,7 @@ private:
     int m_writeCount = 0;
     struct HeldWrite {
         std::filesystem::path path;
-        std::shared_ptr<const std::string> bytes;
+        ByteSource source;
         WriteDone done;
     };
     bool m_holdBackgroundWrites = false;

@@ -33,6 +33,10 @@ public:
         m_menus.push_back(menu);
     }
     std::optional<Rect> iconFrame() const override { return m_iconFrame; }
+    void showNotification(const std::string& title, const std::string& message) override {
+        note("statusItem.showNotification");
+        m_notifications.push_back(title + ": " + message);
+    }
 
     // Control side.
     void setIconFrame(std::optional<Rect> frame) { m_iconFrame = frame; }
@@ -58,6 +62,8 @@ public:
     const std::string& title() const { return m_title; }
     int titleSets() const { return m_titleSets; }
     const std::vector<Menu>& menus() const { return m_menus; }
+    // Each as "title: message", oldest first.
+    const std::vector<std::string>& notifications() const { return m_notifications; }
 
 private:
     bool m_shown = false;
@@ -66,6 +72,7 @@ private:
     std::string m_title;
     int m_titleSets = 0;
     std::vector<Menu> m_menus;
+    std::vector<std::string> m_notifications;
     std::optional<Rect> m_iconFrame = Rect{700, 876, 24, 24};
 };
 
