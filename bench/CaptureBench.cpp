@@ -116,7 +116,7 @@ BENCHMARK(BM_ContainsEmoji)->Unit(benchmark::kMillisecond);
 // The poll that runs twice a second while nothing is copied.
 void BM_PollNoChange(benchmark::State& state) {
     FakeScheduler scheduler;
-    FakePasteboard pasteboard;
+    FakePasteboard pasteboard{scheduler};
     FakeWorkspace workspace;
     FakeUserDefaults defaults;
     Settings settings(defaults);

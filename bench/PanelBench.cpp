@@ -31,6 +31,7 @@ public:
     std::optional<RunningApp> takePreviousApp() override { return std::nullopt; }
     void pasteText(const std::string&) override {}
     void playSelectSoundIfEnabled() override {}
+    bool offersUpdateCheck() const override { return true; }
     void checkForUpdates() override {}
     void openMoreApps() override {}
     void terminate() override {}
@@ -60,7 +61,7 @@ struct PanelOverHistory {
     FakeFiles files;
     FakeUserDefaults defaults;
     Settings settings{defaults};
-    FakePasteboard pasteboard;
+    FakePasteboard pasteboard{scheduler};
     FakeWorkspace workspace;
     QuietHost host;
     std::unique_ptr<ClipStore> store;

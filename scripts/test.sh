@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what is missing, then builds and runs every test: the sanitizer build (AddressSanitizer
 # and UndefinedBehaviorSanitizer), a short fuzzing run of the history decoder, and the regular
-# build with warnings as errors; then the end-to-end tests of the real application on virtual X
-# servers, whose summary comes last.
+# build with warnings as errors; the Debian package made of that build, installed into a clean
+# root and tested there; then the end-to-end tests of the real application on virtual X servers,
+# whose summary comes last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -24,6 +25,10 @@ echo "== Release build"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_WERROR=ON >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build -j "$jobs" --output-on-failure
+
+echo "== The Debian package, installed into a clean root and tested there"
+deb=$(bash scripts/package.sh build)
+bash scripts/package-test.sh "$deb"
 
 echo "== End-to-end tests (the real application on a virtual X server)"
 bash scripts/e2e.sh build

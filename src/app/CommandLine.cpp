@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "KelvaroBuild.h"
 #include "app/DefaultsCommand.h"
 #include "app/HistoryCommands.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "usage: kelvaro [COMMAND [ARGS...]]\n"
+    "       kelvaro --help | --version\n"
     "\n"
     "Without a command, kelvaro starts the tray application (one per user; a second start\n"
     "opens the running one's panel).\n"
@@ -43,11 +45,20 @@ constexpr std::string_view kUsage =
 
 }  // namespace
 
-int runCommandLine(std::span<const std::string> args, CommandContext& context) {
+std::optional<int> runInformationCommand(std::span<const std::string> args, std::ostream& out) {
     if (args.empty() || args[0] == "help" || args[0] == "--help" || args[0] == "-h") {
-        context.out << kUsage;
+        out << kUsage;
         return kExitSuccess;
     }
+    if (args[0] == "--version") {
+        out << "kelvaro " << build::version << '\n';
+        return kExitSuccess;
+    }
+    return std::nullopt;
+}
+
+int runCommandLine(std::span<const std::string> args, CommandContext& context) {
+    if (const auto status = runInformationCommand(args, context.out)) return *status;
     const std::string& command = args[0];
     const auto rest = args.subspan(1);
     if (command == "defaults") return runDefaultsCommand(rest, context);

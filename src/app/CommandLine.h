@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <iosfwd>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -40,5 +41,9 @@ struct CommandContext {
 // Runs `kelvaro <args...>` (args without the program name) and gives the exit status. Errors are
 // one line on err, starting with "kelvaro: ".
 int runCommandLine(std::span<const std::string> args, CommandContext& context);
+
+// `kelvaro --help` and `kelvaro --version` (also an empty args, which prints the help): they
+// need no files, settings or home folder. Gives the exit status, or nothing for any other call.
+std::optional<int> runInformationCommand(std::span<const std::string> args, std::ostream& out);
 
 }  // namespace kelvaro

@@ -150,9 +150,11 @@ int main(int argc, char** argv) {
     std::ios::sync_with_stdio(false);
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty()) return startApplication(argc, argv);
-    const bool throughInstance =
-        !args.empty() && (isApplicationCommand(args[0]) || runsInsideInstance(args[0]));
-    const int status = throughInstance ? runThroughInstance(args) : runOnFiles(args, std::cin);
+    const bool throughInstance = isApplicationCommand(args[0]) || runsInsideInstance(args[0]);
+    const std::optional<int> information = runInformationCommand(args, std::cout);
+    const int status = information       ? *information
+                       : throughInstance ? runThroughInstance(args)
+                                         : runOnFiles(args, std::cin);
     std::cout.flush();
     if (!std::cout) {
         std::cerr << "kelvaro: cannot write to standard output\n";

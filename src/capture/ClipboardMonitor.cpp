@@ -35,10 +35,15 @@ ClipboardMonitor::~ClipboardMonitor() = default;
 
 void ClipboardMonitor::startMonitoring() {
     m_lastChangeCount = m_pasteboard.changeCount();
+    m_monitoring = true;
+    // An announced change is judged inside the announcement, before anything else that is queued
+    // (private mode switched, another window activated) can run first.
+    m_announcements = m_pasteboard.changed.connect([this] { checkClipboard(); });
     // The firing only queues the check, which holds the monitor weakly: a queued check that
     // outlives the monitor does nothing. The timer and the subscription die with the monitor.
-    m_timer = m_scheduler.scheduleRepeating(kPollInterval, [this] { queueCheck(); });
-    m_announcements = m_pasteboard.changed.connect([this] { queueCheck(); });
+    if (!m_pasteboard.announcesChanges()) {
+        m_timer = m_scheduler.scheduleRepeating(kPollInterval, [this] { queueCheck(); });
+    }
 }
 
 void ClipboardMonitor::queueCheck() {
@@ -48,13 +53,14 @@ void ClipboardMonitor::queueCheck() {
 }
 
 void ClipboardMonitor::stopMonitoring() {
+    m_monitoring = false;
     if (m_timer) m_timer->invalidate();
     m_timer.reset();
     m_announcements.reset();
 }
 
 bool ClipboardMonitor::isMonitoring() const {
-    return m_timer && m_timer->isValid();
+    return m_monitoring;
 }
 
 void ClipboardMonitor::checkClipboard() {
@@ -68,19 +74,35 @@ void ClipboardMonitor::checkClipboard() {
 
     const std::optional<RunningApp> app = m_workspace.frontmostApplication();
     if (app && app->bundleIdentifier && isIgnored(*app->bundleIdentifier)) return;
+    // The copy is judged now; its content may come long after, when another window is in front
+    // or the panel has opened.
+    m_pasteboard.readContent(
+        changeCount, [this, alive = m_lifetime.watch(), changeCount,
+                      sourceApp = app ? app->localizedName : std::nullopt,
+                      copiedAt = m_scheduler.now()](PasteboardContent content) {
+            if (!alive.expired()) contentArrived(changeCount, sourceApp, copiedAt, std::move(content));
+        });
+}
+
+void ClipboardMonitor::contentArrived(std::int64_t changeCount,
+                                      const std::optional<std::string>& sourceApp,
+                                      TimePoint copiedAt, PasteboardContent content) {
+    // An own write replaced the copy before its content came.
+    if (changeCount <= m_lastOwnWriteChange) return;
     // Password managers mark their copies as concealed; that also covers the ones on no list and
     // copies they make while another application is in front (auto-type, browser extensions).
-    if (m_pasteboard.isConcealed()) return;
-    const std::optional<std::string> sourceApp = app ? app->localizedName : std::nullopt;
+    if (content.concealed) return;
 
     // Files before text: a copy that carries both is recorded as its files only.
-    std::vector<std::string> paths = m_pasteboard.filePaths();
-    if (!paths.empty()) {
-        for (std::string& path : paths) record(std::move(path), ClipType::file, sourceApp);
+    if (!content.filePaths.empty()) {
+        for (std::string& path : content.filePaths) {
+            record(std::move(path), ClipType::file, sourceApp, copiedAt);
+        }
         return;
     }
 
-    std::optional<std::string> text = m_pasteboard.plainText();
+    std::optional<std::string>& text = content.text;
+    rememberClipboardText(changeCount, text);
     if (!text || trimWhitespaceAndNewlines(*text).empty()) return;
     if (m_lastOwnText) {
         const bool ownWrite = *m_lastOwnText == *text;
@@ -88,18 +110,35 @@ void ClipboardMonitor::checkClipboard() {
         if (ownWrite) return;
     }
     const ClipType type = classifyClipText(*text);
-    record(std::move(*text), type, sourceApp);
+    record(std::move(*text), type, sourceApp, copiedAt);
 }
 
 void ClipboardMonitor::record(std::string text, ClipType type,
-                              const std::optional<std::string>& sourceApp) {
+                              const std::optional<std::string>& sourceApp, TimePoint copiedAt) {
     if (!m_onNewClip) return;
     ClipItem clip;  // a new random id; not pinned, unnamed, unused, no overflow, no emoji yet
     clip.text = std::move(text);
     clip.type = type;
     clip.sourceApp = sourceApp;
-    clip.createdAt = m_scheduler.now();
+    clip.createdAt = copiedAt;
     m_onNewClip(std::move(clip));
+}
+
+void ClipboardMonitor::rememberClipboardText(std::int64_t changeCount,
+                                             const std::optional<std::string>& text) {
+    // Kept for choosing the panel's first selection; a text too large to keep twice is not.
+    constexpr std::size_t kLargestKept = std::size_t{1} << 20;
+    m_clipboardTextChange = changeCount;
+    if (text && text->size() <= kLargestKept) {
+        m_clipboardText = *text;
+    } else {
+        m_clipboardText.reset();
+    }
+}
+
+std::optional<std::string> ClipboardMonitor::clipboardText() const {
+    if (m_clipboardTextChange != m_pasteboard.changeCount()) return std::nullopt;
+    return m_clipboardText;
 }
 
 void ClipboardMonitor::setPrivateModeEnabled(bool enabled) {
@@ -132,6 +171,8 @@ void ClipboardMonitor::writeIgnoredBundleIDs() {
 
 void ClipboardMonitor::markOwnWrite(std::optional<std::string> ownText) {
     m_lastChangeCount = m_pasteboard.changeCount();
+    m_lastOwnWriteChange = m_lastChangeCount;
+    rememberClipboardText(m_lastChangeCount, ownText);
     if (ownText) m_lastOwnText = std::move(ownText);
 }
 

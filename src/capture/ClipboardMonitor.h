@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,9 +22,12 @@ namespace kelvaro {
 // The observable properties of the monitor, named in change notifications.
 enum class MonitorProperty { isPrivateModeEnabled, userIgnoredBundleIDs };
 
-// Watches the clipboard and turns every new copy made anywhere into a clip for onNewClip. The
-// clipboard announces nothing, so the monitor polls its change count twice a second and looks at
-// the content only when the count moved; every change is handled once, whatever comes of it.
+// Watches the clipboard and turns every new copy made anywhere into a clip for onNewClip. Each copy
+// is judged at the moment it is made, when its change reaches the monitor: private mode and the
+// application in front then decide, and a copy that will not be recorded has nothing of its
+// content read. Its content is read afterwards and may arrive much later; what changed meanwhile
+// does not matter to it. A clipboard that announces its changes is watched through them; one
+// that does not is polled twice a second. Every change is handled once, whatever comes of it.
 // Not recorded: copies while private mode is on, copies while a password manager or an
 // application on the user's ignore list is frontmost, content its owner marked as concealed, and
 // the application's own writes (marked with markOwnWrite). Everything runs on the main thread.
@@ -73,14 +77,21 @@ public:
     // are dropped.
     void setOnNewClip(NewClipHandler handler) { m_onNewClip = std::move(handler); }
 
-    // Takes the current change count as handled and polls every kPollInterval: each firing queues
-    // one checkClipboard on the main queue. A change the clipboard announces queues one at once.
+    // Takes the current change count as handled. A change the clipboard announces is checked
+    // at once, inside the announcement; a clipboard that announces nothing is polled every
+    // kPollInterval, each firing queueing one checkClipboard on the main queue.
     void startMonitoring();
     void stopMonitoring();
     bool isMonitoring() const;
 
-    // Handles one clipboard change, if there is one.
+    // Handles one clipboard change, if there is one: decides now whether it is recorded and, if
+    // so, asks for its content, which is recorded when it arrives.
     void checkClipboard();
+
+    // The text on the clipboard as far as the monitor knows it: the content read of the current
+    // change, or the application's own write of a clip's text. Absent when it was not read (private
+    // mode, an ignored application, a read still under way) or is too large to keep twice.
+    std::optional<std::string> clipboardText() const;
 
     bool isPrivateModeEnabled() const { return m_privateModeEnabled; }
     // Stores the value; switching private mode off takes the current change count as handled,
@@ -104,9 +115,13 @@ public:
 
 private:
     void queueCheck();
+    void contentArrived(std::int64_t changeCount, const std::optional<std::string>& sourceApp,
+                        TimePoint copiedAt, PasteboardContent content);
     bool isIgnored(const std::string& bundleID) const;
     void writeIgnoredBundleIDs();
-    void record(std::string text, ClipType type, const std::optional<std::string>& sourceApp);
+    void record(std::string text, ClipType type, const std::optional<std::string>& sourceApp,
+                TimePoint copiedAt);
+    void rememberClipboardText(std::int64_t changeCount, const std::optional<std::string>& text);
 
     Scheduler& m_scheduler;
     Pasteboard& m_pasteboard;
@@ -115,10 +130,16 @@ private:
 
     bool m_privateModeEnabled = false;
     NewClipHandler m_onNewClip;
-    std::unique_ptr<RepeatingTimer> m_timer;
+    bool m_monitoring = false;
+    std::unique_ptr<RepeatingTimer> m_timer;  // only for a clipboard that announces nothing
     Subscription m_announcements;
     std::int64_t m_lastChangeCount = 0;
     std::optional<std::string> m_lastOwnText;
+    // The change count of the last marked own write.
+    std::int64_t m_lastOwnWriteChange = std::numeric_limits<std::int64_t>::min();
+    // The text of the change numbered m_clipboardTextChange, for clipboardText().
+    std::int64_t m_clipboardTextChange = -1;
+    std::optional<std::string> m_clipboardText;
     std::set<std::string> m_userIgnoredBundleIDs;
     LifetimeToken m_lifetime;
 };

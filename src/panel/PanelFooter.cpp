@@ -31,30 +31,33 @@ std::string footerTooltip(std::size_t clipCount, std::int64_t maxClips,
            std::to_string(maxTotalSizeMB) + " MB limit";
 }
 
-std::vector<FooterMenuItem> footerMenu() {
+std::vector<FooterMenuItem> footerMenu(bool offersUpdateCheck) {
     const auto command = [](FooterMenuAction action, std::string title) {
         return FooterMenuItem{false, action, std::move(title)};
     };
     const FooterMenuItem divider{true, {}, {}};
-    return {command(FooterMenuAction::preferences, "Preferences..."),
-            divider,
-            command(FooterMenuAction::checkForUpdates, "Check for Updates..."),
-            divider,
-            command(FooterMenuAction::moreApps, "More from Vantrel"),
-            divider,
-            command(FooterMenuAction::quit, "Quit Kelvaro")};
+    std::vector<FooterMenuItem> menu{command(FooterMenuAction::preferences, "Preferences..."),
+                                     divider};
+    if (offersUpdateCheck) {
+        menu.push_back(command(FooterMenuAction::checkForUpdates, "Check for Updates..."));
+        menu.push_back(divider);
+    }
+    menu.push_back(command(FooterMenuAction::moreApps, "More from Vantrel"));
+    menu.push_back(divider);
+    menu.push_back(command(FooterMenuAction::quit, "Quit Kelvaro"));
+    return menu;
 }
 
 PanelFooterState panelFooterState(std::size_t clipCount, std::int64_t totalBytes,
-                                  std::int64_t maxClips, std::int64_t maxTotalSizeMB,
-                                  bool darkMode) {
+                                  std::int64_t maxClips, std::int64_t maxTotalSizeMB, bool darkMode,
+                                  bool offersUpdateCheck) {
     PanelFooterState state;
     state.text = footerText(clipCount, totalBytes);
     state.textColor = usageColor(clipCount, maxClips, totalBytes, maxTotalSizeMB);
     state.tooltip = footerTooltip(clipCount, maxClips, maxTotalSizeMB);
     state.background = Color::named(ColorRole::black, darkMode ? 0.35 : 0.04);
     state.menuButton = {"ellipsis.circle", Color::named(ColorRole::secondary), ""};
-    state.menu = footerMenu();
+    state.menu = footerMenu(offersUpdateCheck);
     return state;
 }
 

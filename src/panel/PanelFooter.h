@@ -42,10 +42,12 @@ Color usageColor(std::size_t clipCount, std::int64_t maxClips, std::int64_t tota
 std::string footerTooltip(std::size_t clipCount, std::int64_t maxClips,
                           std::int64_t maxTotalSizeMB);
 
-std::vector<FooterMenuItem> footerMenu();
+// The menu's commands with a divider between each two; "Check for Updates..." only when the
+// update check is offered.
+std::vector<FooterMenuItem> footerMenu(bool offersUpdateCheck);
 
 PanelFooterState panelFooterState(std::size_t clipCount, std::int64_t totalBytes,
-                                  std::int64_t maxClips, std::int64_t maxTotalSizeMB,
-                                  bool darkMode);
+                                  std::int64_t maxClips, std::int64_t maxTotalSizeMB, bool darkMode,
+                                  bool offersUpdateCheck);
 
 }  // namespace kelvaro

@@ -34,7 +34,9 @@ public:
     // Plays the selection sound when the user enabled it.
     virtual void playSelectSoundIfEnabled() = 0;
 
-    // The footer menu's commands.
+    // The footer menu's commands. Without the update check (a build switch) the menu leaves its
+    // item out.
+    virtual bool offersUpdateCheck() const = 0;
     virtual void checkForUpdates() = 0;
     virtual void openMoreApps() = 0;
     virtual void terminate() = 0;

@@ -34,7 +34,7 @@ TabBarState PanelModel::tabBar() const {
 
 PanelFooterState PanelModel::footer() const {
     return panelFooterState(m_store.clips().size(), m_store.totalByteSize(), m_store.maxClips(),
-                            m_store.maxTotalSizeMB(), m_darkMode);
+                            m_store.maxTotalSizeMB(), m_darkMode, m_host.offersUpdateCheck());
 }
 
 void PanelModel::setDarkMode(bool dark) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,27 +10,41 @@
 
 namespace kelvaro {
 
-// The system's general clipboard. changeCount() moves with every write by any application and is
-// cheap; the content accessors may be slow and are only called after the count moved. Content
-// reads never block the main thread for long: an owner that does not answer reads as no content.
+// What one copy offered, as far as it was read.
+struct PasteboardContent {
+    // The owner offered the password-manager hint; nothing else was asked of it.
+    bool concealed = false;
+    // The absolute, percent-decoded paths of the file URLs, in clipboard order; URLs of other
+    // schemes are left out.
+    std::vector<std::string> filePaths;
+    // The plain text, if there is any (an image-only copy has none).
+    std::optional<std::string> text;
+};
+
+// The system's general clipboard. Its change count moves the moment another application takes
+// the clipboard, before anything of the copy is read, so that whoever watches it can judge the
+// copy by what is true at that moment; the content is read only when asked for, and arrives later.
 class Pasteboard {
 public:
-    virtual ~Pasteboard() = default;
-    virtual std::int64_t changeCount() const = 0;
-    // The absolute, percent-decoded paths of the file URLs on the clipboard, in clipboard order;
-    // URLs of other schemes are left out.
-    virtual std::vector<std::string> filePaths() = 0;
-    // The plain-text content, if there is any (an image-only copy has none).
-    virtual std::optional<std::string> plainText() = 0;
-    // Whether the owner marked the content as concealed (password managers do).
-    virtual bool isConcealed() = 0;
-    // Clears the clipboard and puts text on it as plain text; the change count moves.
-    virtual void setPlainText(const std::string& text) = 0;
+    using ContentHandler = std::function<void(PasteboardContent)>;
 
-    // Fired on the main thread when the platform tells of another application's copy as it
-    // happens, once its content can be read without waiting, so that a listener can look at once
-    // instead of at its next poll. Polling changeCount stays the way every change is found; a
-    // platform that tells nothing never fires it.
+    virtual ~Pasteboard() = default;
+    // Moves at once with every copy of another application and with every own write; cheap.
+    virtual std::int64_t changeCount() const = 0;
+    // Asks the owner of the change numbered changeCount for its content. done runs later on the
+    // main thread, never inside this call, exactly once: with what the owner offered, or with
+    // nothing when that change is no longer the clipboard's (a newer copy or an own write replaced
+    // it) or its owner did not answer in time. An owner that offers the password-manager hint is
+    // asked for nothing more: done gets concealed and no content.
+    virtual void readContent(std::int64_t changeCount, ContentHandler done) = 0;
+    // Clears the clipboard and offers text on it as plain text; the change count moves.
+    virtual void setPlainText(const std::string& text) = 0;
+    // Whether `changed` fires for every copy another application makes. A watcher of such a
+    // clipboard needs no poll.
+    virtual bool announcesChanges() const = 0;
+
+    // Fired on the main thread as soon as another application has taken the clipboard, before
+    // anything is read; changeCount has moved by then.
     Signal<> changed;
 };
 

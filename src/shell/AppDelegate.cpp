@@ -66,7 +66,7 @@ void AppDelegate::applicationDidFinishLaunching() {
         [this] { togglePanel(); },
         [this] { togglePrivateMode(); },
         [this] { openPreferences(); },
-        [this] { checkForUpdatesMenu(); },
+        m_config.updateCheck ? std::function<void()>([this] { checkForUpdatesMenu(); }) : nullptr,
         [this] { openMoreApps(); },
         [this] { terminate(); },
     });

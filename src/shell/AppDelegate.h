@@ -102,7 +102,11 @@ public:
     void sendPasteKeystroke() { m_paste.sendPasteKeystroke(); }
     void installPasteEventTap();
 
-    void checkForUpdates() override { m_updateChecker.checkForUpdates(); }
+    bool offersUpdateCheck() const override { return m_config.updateCheck; }
+    // Does nothing in a build without the update check: it never contacts the network.
+    void checkForUpdates() override {
+        if (m_config.updateCheck) m_updateChecker.checkForUpdates();
+    }
     // Ends the application; the termination steps run before the process exits.
     void terminate() override;
 

@@ -61,7 +61,7 @@ void PanelWindowController::openPanel() {
 // The clip whose text is on the clipboard, else the clip used last, else the newest clip.
 std::optional<Uuid> PanelWindowController::initialSelection() {
     const auto& clips = m_store.clips();
-    if (const std::optional<std::string> text = m_platform.pasteboard.plainText()) {
+    if (const std::optional<std::string> text = m_monitor.clipboardText()) {
         for (const ClipItem& clip : clips) {
             if (clip.text == *text) return clip.id;
         }

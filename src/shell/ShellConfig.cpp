@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "KelvaroBuild.h"
+
 namespace kelvaro {
 
 namespace {
@@ -44,7 +46,8 @@ bool isWebURL(std::string_view url) {
 }
 
 ShellConfig ShellConfig::fromBuild(std::string_view updateURLOverride) {
-    ShellConfig config{KELVARO_VERSION_URL, KELVARO_MORE_APPS_URL, KELVARO_RUNNING_VERSION};
+    ShellConfig config{KELVARO_VERSION_URL, KELVARO_MORE_APPS_URL, std::string(build::version)};
+    config.updateCheck = build::updateCheck;
     if (config.runningVersion.empty()) config.runningVersion = "1.0";
     if (isWebURL(updateURLOverride)) config.versionURL = std::string(updateURLOverride);
     return config;

@@ -7,12 +7,15 @@
 
 namespace kelvaro {
 
-// The build's addresses and version, as the shell uses them.
+// The build's addresses, version and switches, as the shell uses them.
 struct ShellConfig {
     std::string versionURL;           // the version document the update check fetches
     std::string moreAppsURL;          // the maker's page of its other applications
     std::string runningVersion;       // this build's version; "1.0" when the build sets none
     bool hasApplicationIcon = false;  // whether the backend ships an icon of the application's own
+    // Whether "Check for Updates..." is offered. Without it no menu lists the item and nothing
+    // ever fetches the version document.
+    bool updateCheck = true;
 
     // What About shows of the application.
     ApplicationBundleInfo bundleInfo() const {

@@ -50,16 +50,18 @@ Menu StatusItemController::statusMenu() const {
     };
     // The check mark is part of the title, and the off title is indented by three spaces to
     // line up with it.
-    return Menu{
+    Menu menu{
         item(m_monitor.isPrivateModeEnabled() ? "✓ Private Mode" : "   Private Mode",
              m_actions.togglePrivateMode),
         MenuItem::separator(),
         item("Preferences...", m_actions.openPreferences, ","),
-        item("Check for Updates...", m_actions.checkForUpdates),
-        item("More from Vantrel", m_actions.openMoreApps),
-        MenuItem::separator(),
-        item("Quit Kelvaro", m_actions.quit, "q"),
     };
+    if (m_actions.checkForUpdates)
+        menu.push_back(item("Check for Updates...", m_actions.checkForUpdates));
+    menu.push_back(item("More from Vantrel", m_actions.openMoreApps));
+    menu.push_back(MenuItem::separator());
+    menu.push_back(item("Quit Kelvaro", m_actions.quit, "q"));
+    return menu;
 }
 
 }  // namespace kelvaro

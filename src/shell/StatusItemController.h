@@ -20,7 +20,7 @@ public:
         std::function<void()> togglePanel;
         std::function<void()> togglePrivateMode;
         std::function<void()> openPreferences;
-        std::function<void()> checkForUpdates;
+        std::function<void()> checkForUpdates;  // empty: the menu offers no update check
         std::function<void()> openMoreApps;
         std::function<void()> quit;
     };

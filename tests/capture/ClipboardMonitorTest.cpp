@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,7 +44,7 @@ protected:
     }
 
     FakeScheduler scheduler;
-    FakePasteboard pasteboard;
+    FakePasteboard pasteboard{scheduler};
     FakeWorkspace workspace;
     FakeUserDefaults defaults;
     Settings settings{defaults};
@@ -70,7 +71,8 @@ TEST_F(ClipboardMonitorTest, ACopyMadeBetweenCreationAndStartIsNotRecorded) {
     EXPECT_TRUE(clips.empty());
 }
 
-TEST_F(ClipboardMonitorTest, PollsEveryHalfSecond) {
+TEST_F(ClipboardMonitorTest, AClipboardThatAnnouncesNothingIsPolledEveryHalfSecond) {
+    pasteboard.setAnnouncesChanges(false);
     start();
     pasteboard.copyText("one");
     scheduler.advance(0.49);
@@ -85,27 +87,125 @@ TEST_F(ClipboardMonitorTest, PollsEveryHalfSecond) {
     EXPECT_EQ(texts(), (Ids{"one", "two"}));
 }
 
-TEST_F(ClipboardMonitorTest, AnAnnouncedChangeIsCheckedAtOnceAndOnlyWhileMonitoring) {
+TEST_F(ClipboardMonitorTest, AnAnnouncedChangeIsJudgedAtOnceAndNothingPolls) {
     start();
-    scheduler.advance(0.1);
+    EXPECT_EQ(scheduler.pendingCount(), 0u) << "no poll for a clipboard that announces changes";
+    pasteboard.holdReads();
     pasteboard.copyText("announced");
-    pasteboard.announceChange();
-    EXPECT_TRUE(clips.empty()) << "the check is queued, not run inside the announcement";
-    scheduler.runPending();
+    EXPECT_EQ(pasteboard.pendingReads(), 1u) << "its content is asked for inside the announcement";
+    EXPECT_TRUE(clips.empty()) << "and recorded only when it arrives";
+    pasteboard.finishReads();
     EXPECT_EQ(texts(), Ids{"announced"});
-    scheduler.advance(0.5);
-    EXPECT_EQ(clips.size(), 1u) << "the next poll finds the change handled";
+    scheduler.advance(5);
+    EXPECT_EQ(clips.size(), 1u);
 
     monitor->stopMonitoring();
     pasteboard.copyText("after stop");
-    pasteboard.announceChange();
-    scheduler.runPending();
+    EXPECT_EQ(pasteboard.pendingReads(), 0u);
+    scheduler.advance(5);
     EXPECT_EQ(clips.size(), 1u);
 }
 
-TEST_F(ClipboardMonitorTest, ANewClipCarriesTheCopyAndTheTimeItWasSeen) {
+// Owners answer late (1.5 s here, as a slow application does): what happens meanwhile must not
+// change how the copy is judged, nor may anything be read of a copy that is not recorded.
+TEST_F(ClipboardMonitorTest, ACopyIsJudgedByWhatWasTrueWhenItWasMade) {
+    struct Case {
+        const char* name;
+        std::function<void(ClipboardMonitor&, FakeWorkspace&)> atTheCopy;
+        std::function<void(ClipboardMonitor&, FakeWorkspace&)> beforeTheAnswer;
+        std::optional<std::string> recordedSource;  // absent: nothing recorded, nothing read
+    };
+    const std::vector<Case> cases = {
+        {"private mode on at the copy, off before the answer",
+         [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(true); },
+         [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(false); }, std::nullopt},
+        {"an ignored application in front at the copy, another one before the answer",
+         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.keepassxc.KeePassXC", "KeePassXC"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         std::nullopt},
+        {"the panel opened right after the copy",
+         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("com.KEL.Kelvaro", "Kelvaro"); },
+         std::optional<std::string>("Editor")},
+        {"private mode switched on after the copy",
+         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(true); },
+         std::optional<std::string>("Editor")},
+    };
+    for (const Case& c : cases) {
+        defaults.remove(keys::privateModeEnabled);
+        clips.clear();
+        start();
+        pasteboard.setAnswerDelay(Seconds(1.5));
+        const int readsBefore = pasteboard.contentReads();
+        c.atTheCopy(*monitor, workspace);
+        pasteboard.copyText(std::string("copied: ") + c.name);
+        scheduler.advance(0.05);
+        c.beforeTheAnswer(*monitor, workspace);
+        scheduler.advance(3);
+        if (c.recordedSource) {
+            ASSERT_EQ(clips.size(), 1u) << c.name;
+            EXPECT_EQ(clips[0].sourceApp, c.recordedSource) << c.name;
+        } else {
+            EXPECT_TRUE(clips.empty()) << c.name;
+            EXPECT_EQ(pasteboard.contentReads(), readsBefore) << c.name << ": content was read";
+        }
+    }
+}
+
+TEST_F(ClipboardMonitorTest, AReadOvertakenByANewerCopyRecordsOnlyTheNewer) {
+    start();
+    pasteboard.holdReads();
+    pasteboard.copyText("replaced before it was read");
+    pasteboard.copyText("the newer copy");
+    pasteboard.finishReads();
+    EXPECT_EQ(texts(), Ids{"the newer copy"});
+}
+
+TEST_F(ClipboardMonitorTest, AReadOvertakenByAnOwnWriteRecordsNothing) {
+    start();
+    pasteboard.holdReads();
+    pasteboard.copyText("copied just before the panel pasted");
+    // A writer that marks its write without going through this clipboard's own write.
+    monitor->markOwnWrite();
+    pasteboard.finishReads();
+    EXPECT_TRUE(clips.empty());
+}
+
+TEST_F(ClipboardMonitorTest, AReadOutlivingTheMonitorDoesNothing) {
+    start();
+    pasteboard.holdReads();
+    pasteboard.copyText("copied");
+    monitor.reset();
+    pasteboard.finishReads();
+    EXPECT_TRUE(clips.empty());
+}
+
+TEST_F(ClipboardMonitorTest, TheClipboardTextIsKnownOnceReadAndForOwnWrites) {
+    start();
+    pasteboard.holdReads();
+    pasteboard.copyText("on the clipboard");
+    EXPECT_EQ(monitor->clipboardText(), std::nullopt) << "not read yet";
+    pasteboard.finishReads();
+    EXPECT_EQ(monitor->clipboardText(), "on the clipboard");
+
+    pasteboard.setPlainText("written by the application");
+    monitor->markOwnWrite("written by the application");
+    EXPECT_EQ(monitor->clipboardText(), "written by the application");
+    pasteboard.setPlainText("an overflow clip's full text");
+    monitor->markOwnWrite();
+    EXPECT_EQ(monitor->clipboardText(), std::nullopt);
+
+    monitor->setPrivateModeEnabled(true);
+    pasteboard.copyText("copied in private");
+    EXPECT_EQ(monitor->clipboardText(), std::nullopt);
+}
+
+TEST_F(ClipboardMonitorTest, ANewClipCarriesTheCopyAndTheTimeItWasMade) {
     start();
     scheduler.advance(2);
+    pasteboard.setAnswerDelay(Seconds(0.3));
+    const TimePoint copiedAt = scheduler.now();
     pasteboard.copyText("  https://example.com/page \n");
     tick();
     ASSERT_EQ(clips.size(), 1u);
@@ -114,7 +214,7 @@ TEST_F(ClipboardMonitorTest, ANewClipCarriesTheCopyAndTheTimeItWasSeen) {
     EXPECT_EQ(clip.text, "  https://example.com/page \n");  // not trimmed
     EXPECT_EQ(clip.type, ClipType::url);
     EXPECT_EQ(clip.sourceApp, "Editor");
-    EXPECT_EQ(clip.createdAt, scheduler.now());
+    EXPECT_EQ(clip.createdAt, copiedAt) << "not when its content arrived";
     EXPECT_FALSE(clip.isPinned);
     EXPECT_FALSE(clip.customName);
     EXPECT_EQ(clip.useCount, 0);
@@ -161,13 +261,13 @@ TEST_F(ClipboardMonitorTest, APollWithoutChangeReadsNoContent) {
     EXPECT_EQ(pasteboard.contentReads(), readsForOneChange);
 }
 
-TEST_F(ClipboardMonitorTest, CheckClipboardWorksWithoutTheTimer) {
+TEST_F(ClipboardMonitorTest, CheckClipboardWorksWithoutMonitoring) {
     create();
     pasteboard.copyText("seen when the panel opens");
     monitor->checkClipboard();
-    EXPECT_EQ(texts(), Ids{"seen when the panel opens"});
     monitor->checkClipboard();
-    EXPECT_EQ(clips.size(), 1u);
+    scheduler.runPending();
+    EXPECT_EQ(texts(), Ids{"seen when the panel opens"});
 }
 
 TEST_F(ClipboardMonitorTest, WithoutAHandlerClipsAreDropped) {
@@ -192,6 +292,7 @@ TEST_F(ClipboardMonitorTest, StoppingEndsPolling) {
 }
 
 TEST_F(ClipboardMonitorTest, AFiringOrQueuedCheckOutlivingTheMonitorDoesNothing) {
+    pasteboard.setAnnouncesChanges(false);
     start();
     pasteboard.copyText("copied");
     // Runs after the timer's firing at 0.5 s has queued its check, before the check runs.
@@ -229,10 +330,11 @@ TEST_F(ClipboardMonitorTest, WhiteSpaceOnlyIsNotRecorded) {
     EXPECT_EQ(monitor->lastOwnText(), "own");  // left for the next real text
 }
 
-TEST_F(ClipboardMonitorTest, ConcealedContentIsNeverRecorded) {
+TEST_F(ClipboardMonitorTest, ConcealedContentIsNeverRecordedNorRead) {
     start();
     pasteboard.copyConcealedText("hunter2");
     tick();
+    EXPECT_EQ(pasteboard.contentReads(), 0) << "only the offered types are looked at";
     workspace.setFrontmost("org.example.other", "Other");
     scheduler.advance(2);
     EXPECT_TRUE(clips.empty());

@@ -5,6 +5,7 @@
 #include <QProcess>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "X11TestSupport.h"
@@ -64,21 +65,51 @@ protected:
                pasteboard->changeCount() == count + 1;
     }
 
+    // Asks for the content of the current change; answered later, on the main thread.
+    struct Read {
+        bool done = false;
+        PasteboardContent content;
+    };
+    std::shared_ptr<Read> startRead() {
+        auto read = std::make_shared<Read>();
+        pasteboard->readContent(pasteboard->changeCount(), [read](PasteboardContent content) {
+            read->done = true;
+            read->content = std::move(content);
+        });
+        EXPECT_FALSE(read->done) << "answered inside the request";
+        return read;
+    }
+    std::optional<PasteboardContent> read() {
+        const std::shared_ptr<Read> r = startRead();
+        if (!waitUntil([&] { return r->done; })) return std::nullopt;
+        return r->content;
+    }
+    // The text of the current change.
+    std::optional<std::string> text() {
+        const std::optional<PasteboardContent> content = read();
+        return content ? content->text : std::nullopt;
+    }
+
     std::unique_ptr<X11Pasteboard> pasteboard;
     Subscription subscription;
     int announcements = 0;
 };
 
-TEST_F(X11PasteboardTest, AnotherClientsCopyIsAnnouncedWithItsTextInHand) {
-    ASSERT_TRUE(xclipCopy("copied in another application"));
+TEST_F(X11PasteboardTest, AnotherClientsCopyIsAnnouncedAtOnceAndReadOnlyWhenAsked) {
+    TestOwner slow({"--slow", "300", "copied in a slow application"});
+    ASSERT_TRUE(slow.ready());
     ASSERT_TRUE(nextChange());
-    EXPECT_EQ(pasteboard->plainText(), "copied in another application");
-    EXPECT_FALSE(pasteboard->isConcealed());
-    EXPECT_TRUE(pasteboard->filePaths().empty());
+    EXPECT_EQ(slow.served(), QStringList{}) << "nothing is asked before the read";
+    EXPECT_TRUE(pasteboard->announcesChanges());
+    EXPECT_EQ(text(), "copied in a slow application");
 
     ASSERT_TRUE(xclipCopy("copied again"));
     ASSERT_TRUE(nextChange());
-    EXPECT_EQ(pasteboard->plainText(), "copied again");
+    const std::optional<PasteboardContent> content = read();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text, "copied again");
+    EXPECT_FALSE(content->concealed);
+    EXPECT_TRUE(content->filePaths.empty());
 }
 
 TEST_F(X11PasteboardTest, FileCopiesGiveTheirLocalPathsOnly) {
@@ -87,16 +118,19 @@ TEST_F(X11PasteboardTest, FileCopiesGiveTheirLocalPathsOnly) {
                   "https://example.org/page\r\nfile://localhost/tmp/b\r\n",
                   "text/uri-list"));
     ASSERT_TRUE(nextChange());
-    EXPECT_EQ(pasteboard->filePaths(),
-              (std::vector<std::string>{"/home/user/My Notes.txt", "/tmp/b"}));
+    const std::optional<PasteboardContent> content = read();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->filePaths, (std::vector<std::string>{"/home/user/My Notes.txt", "/tmp/b"}));
 }
 
-TEST_F(X11PasteboardTest, ACopyWithThePasswordHintIsConcealedAndItsTextNotRead) {
+TEST_F(X11PasteboardTest, ACopyWithThePasswordHintIsConcealedAndOnlyItsTargetsAreAsked) {
     TestOwner owner({"--password", "hunter2"});
     ASSERT_TRUE(owner.ready());
     ASSERT_TRUE(nextChange());
-    EXPECT_TRUE(pasteboard->isConcealed());
-    EXPECT_EQ(pasteboard->plainText(), std::nullopt);
+    const std::optional<PasteboardContent> content = read();
+    ASSERT_TRUE(content);
+    EXPECT_TRUE(content->concealed);
+    EXPECT_EQ(content->text, std::nullopt);
     EXPECT_EQ(owner.served(), QStringList{"TARGETS"});
 }
 
@@ -106,22 +140,45 @@ TEST_F(X11PasteboardTest, AnOwnerThatNeverAnswersGivesNoContentAndTheNextCopyIsR
         TestOwner hung({"--hang"});
         ASSERT_TRUE(hung.ready());
         ASSERT_TRUE(nextChange());
-        EXPECT_EQ(pasteboard->plainText(), std::nullopt);
-        EXPECT_FALSE(pasteboard->isConcealed());
+        const std::optional<PasteboardContent> content = read();
+        ASSERT_TRUE(content) << "the read ends, with nothing";
+        EXPECT_EQ(content->text, std::nullopt);
+        EXPECT_FALSE(content->concealed);
 
         // While the hung owner still runs, a new copy is read at once.
         ASSERT_TRUE(xclipCopy("after the hung owner"));
         ASSERT_TRUE(nextChange());
-        EXPECT_EQ(pasteboard->plainText(), "after the hung owner");
+        EXPECT_EQ(text(), "after the hung owner");
     }
 }
 
-TEST_F(X11PasteboardTest, ANewerCopyAbandonsTheReadOfAHungOwner) {
+TEST_F(X11PasteboardTest, ANewerCopyEndsTheReadOfAHungOwnerWithNothing) {
     TestOwner hung({"--hang"});
     ASSERT_TRUE(hung.ready());
-    // With the default timeout the hung read is still pending when the next copy comes.
+    ASSERT_TRUE(nextChange());
+    // With the default timeout the hung read is still under way when the next copy comes.
+    const std::shared_ptr<Read> hungRead = startRead();
     ASSERT_TRUE(xclipCopy("the newer copy"));
-    ASSERT_TRUE(waitUntil([&] { return pasteboard->plainText() == "the newer copy"; }));
+    ASSERT_TRUE(nextChange());
+    ASSERT_TRUE(waitUntil([&] { return hungRead->done; }));
+    EXPECT_EQ(hungRead->content.text, std::nullopt);
+    EXPECT_EQ(text(), "the newer copy");
+}
+
+TEST_F(X11PasteboardTest, AReadOfAChangeThatIsNoLongerTheClipboardsGivesNothing) {
+    ASSERT_TRUE(xclipCopy("first"));
+    ASSERT_TRUE(nextChange());
+    const std::int64_t first = pasteboard->changeCount();
+    ASSERT_TRUE(xclipCopy("second"));
+    ASSERT_TRUE(nextChange());
+    bool done = false;
+    std::optional<std::string> got = "unset";
+    pasteboard->readContent(first, [&](PasteboardContent content) {
+        done = true;
+        got = content.text;
+    });
+    ASSERT_TRUE(waitUntil([&] { return done; }));
+    EXPECT_EQ(got, std::nullopt);
 }
 
 TEST_F(X11PasteboardTest, AVeryLargeCopyIsReadWholeThroughIncr) {
@@ -132,27 +189,42 @@ TEST_F(X11PasteboardTest, AVeryLargeCopyIsReadWholeThroughIncr) {
     }
     ASSERT_TRUE(xclipCopy(big));
     ASSERT_TRUE(nextChange());
-    const std::optional<std::string> text = pasteboard->plainText();
-    ASSERT_TRUE(text.has_value());
-    EXPECT_EQ(text->size(), big.size());
-    EXPECT_TRUE(*text == big);
-    EXPECT_TRUE(pasteboard->plainText() == big) << "a second read gives the text again";
+    const std::optional<std::string> got = text();
+    ASSERT_TRUE(got.has_value());
+    EXPECT_EQ(got->size(), big.size());
+    EXPECT_TRUE(*got == big);
+}
+
+TEST_F(X11PasteboardTest, ACopyLargerThanTheLimitGivesNoContentWhateverTheTransfer) {
+    create({.incrThresholdBytes = 1u << 20, .maximumCopyBytes = 2u << 20});
+    // xclip sends INCR above its own threshold (about 4 KB less than the request size) and a
+    // plain property below it; both are over the limit here.
+    for (const std::size_t size : {std::size_t{3} << 20, std::size_t{40} << 20}) {
+        ASSERT_TRUE(xclipCopy(std::string(size, 'h')));
+        ASSERT_TRUE(nextChange());
+        const std::optional<PasteboardContent> content = read();
+        ASSERT_TRUE(content) << size;
+        EXPECT_EQ(content->text, std::nullopt) << size;
+    }
+    ASSERT_TRUE(xclipCopy("small again"));
+    ASSERT_TRUE(nextChange());
+    EXPECT_EQ(text(), "small again");
 }
 
 TEST_F(X11PasteboardTest, ACopyDuringALargeTransferEndsWithTheNewerContent) {
     ASSERT_TRUE(xclipCopy(std::string(30u << 20, 'b')));
+    ASSERT_TRUE(nextChange());
+    const std::shared_ptr<Read> large = startRead();
     ASSERT_TRUE(xclipCopy("the copy that came last"));
-    ASSERT_TRUE(waitUntil([&] { return pasteboard->plainText() == "the copy that came last"; }));
-    // Whatever of the large transfer is still under way is of no account any more.
-    ASSERT_TRUE(xclipCopy("and one more"));
-    ASSERT_TRUE(waitUntil([&] { return pasteboard->plainText() == "and one more"; }));
+    ASSERT_TRUE(waitUntil([&] { return large->done; }));
+    ASSERT_TRUE(waitUntil([&] { return announcements >= 2; }));
+    EXPECT_EQ(text(), "the copy that came last");
 }
 
 TEST_F(X11PasteboardTest, OwnWritesAreServedOnClipboardAndPrimaryAndCountOnce) {
     const std::int64_t before = pasteboard->changeCount();
     pasteboard->setPlainText("written by the application");
     EXPECT_EQ(pasteboard->changeCount(), before + 1) << "the write counts before the call returns";
-    EXPECT_EQ(pasteboard->plainText(), "written by the application");
     // The worker takes the selections a moment after the call.
     ASSERT_TRUE(waitUntil([] { return xclipPaste("clipboard").has_value(); }));
     EXPECT_EQ(xclipPaste("clipboard"), "written by the application");
@@ -160,11 +232,24 @@ TEST_F(X11PasteboardTest, OwnWritesAreServedOnClipboardAndPrimaryAndCountOnce) {
     QCoreApplication::processEvents();
     EXPECT_EQ(pasteboard->changeCount(), before + 1) << "taking the selection is no new change";
     EXPECT_EQ(announcements, 0);
+    const std::optional<PasteboardContent> own = read();
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->text, std::nullopt) << "an own write is not read back";
 
     // Another client's copy ends the serving of the own text.
     ASSERT_TRUE(xclipCopy("someone else's"));
     ASSERT_TRUE(nextChange());
     EXPECT_EQ(xclipPaste("clipboard"), "someone else's");
+}
+
+TEST_F(X11PasteboardTest, AnOwnWriteEndsAReadUnderWayWithNothing) {
+    TestOwner slow({"--slow", "500", "replaced by the own write"});
+    ASSERT_TRUE(slow.ready());
+    ASSERT_TRUE(nextChange());
+    const std::shared_ptr<Read> read = startRead();
+    pasteboard->setPlainText("written by the application");
+    ASSERT_TRUE(waitUntil([&] { return read->done; }));
+    EXPECT_EQ(read->content.text, std::nullopt);
 }
 
 TEST_F(X11PasteboardTest, ALargeOwnWriteIsServedWhole) {
@@ -178,17 +263,16 @@ TEST_F(X11PasteboardTest, ALargeOwnWriteIsServedWhole) {
     EXPECT_TRUE(*pasted == big);
 }
 
-TEST_F(X11PasteboardTest, WhatIsOnTheClipboardAtStartIsReadableButNoChange) {
-    // No reader may be left half-way: xclip dies when the requestor it answers is gone.
+TEST_F(X11PasteboardTest, WhatIsOnTheClipboardAtStartIsNoChangeAndNotRead) {
     pasteboard.reset();
-    ASSERT_TRUE(xclipCopy("there before the start"));
-    // xclip takes the selection only once it is in the background.
-    ASSERT_TRUE(waitUntil([] { return xclipPaste().has_value(); }));
+    TestOwner owner({"--slow", "0", "there before the start"});
+    ASSERT_TRUE(owner.ready());
     create();
-    ASSERT_TRUE(waitUntil([&] { return pasteboard->plainText().has_value(); }));
-    EXPECT_EQ(pasteboard->plainText(), "there before the start");
+    ASSERT_TRUE(xclipPaste().has_value());  // a round trip of the server's, and time to react
+    QCoreApplication::processEvents();
     EXPECT_EQ(pasteboard->changeCount(), 0);
     EXPECT_EQ(announcements, 0);
+    EXPECT_EQ(owner.served(), (QStringList{"UTF8_STRING"})) << "only xclip asked";
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // A clipboard owner for the end-to-end tests, doing what xclip cannot:
 //   clipboard_owner --hang             takes the clipboard and never answers a request for it
 //   clipboard_owner --password TEXT    offers TEXT marked with the password-manager hint
+//   clipboard_owner --slow MS TEXT     offers TEXT, answering every request MS milliseconds late
 // Prints "ready" once it owns the clipboard, and "served TARGET" for every request it answers;
 // ends when it loses the clipboard or is killed.
 #include <X11/Xatom.h>
@@ -8,18 +9,23 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
 int main(int argc, char** argv) {
-    if (argc < 2 || (std::strcmp(argv[1], "--hang") != 0 &&
-                     (std::strcmp(argv[1], "--password") != 0 || argc != 3))) {
-        std::fprintf(stderr, "usage: clipboard_owner --hang | --password TEXT\n");
+    const auto is = [&](const char* option, int arguments) {
+        return argc == arguments + 2 && std::strcmp(argv[1], option) == 0;
+    };
+    if (!is("--hang", 0) && !is("--password", 1) && !is("--slow", 2)) {
+        std::fprintf(stderr, "usage: clipboard_owner --hang | --password TEXT | --slow MS TEXT\n");
         return 2;
     }
-    const bool hang = std::strcmp(argv[1], "--hang") == 0;
-    const std::string text = hang ? "" : argv[2];
+    const bool hang = is("--hang", 0);
+    const bool password = is("--password", 1);
+    const useconds_t delay = is("--slow", 2) ? static_cast<useconds_t>(std::atoi(argv[2])) * 1000 : 0;
+    const std::string text = hang ? "" : argv[argc - 1];
 
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
@@ -51,6 +57,7 @@ int main(int argc, char** argv) {
         if (event.type == SelectionClear) return 0;
         if (event.type != SelectionRequest) continue;
         const XSelectionRequestEvent& request = event.xselectionrequest;
+        if (delay) usleep(delay);
         XSelectionEvent reply{};
         reply.type = SelectionNotify;
         reply.display = request.display;
@@ -60,7 +67,8 @@ int main(int argc, char** argv) {
         reply.time = request.time;
         reply.property = request.property ? request.property : request.target;
         if (request.target == targets) {
-            std::vector<Atom> offered{targets, utf8, XA_STRING, plain, hint};
+            std::vector<Atom> offered{targets, utf8, XA_STRING, plain};
+            if (password) offered.push_back(hint);
             XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32,
                             PropModeReplace, reinterpret_cast<unsigned char*>(offered.data()),
                             static_cast<int>(offered.size()));

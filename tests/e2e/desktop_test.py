@@ -63,6 +63,52 @@ def test_private_mode_ignored_applications_and_passwords_are_not_recorded(d):
         check(d.clip(secret) is None, "recorded: " + secret)
 
 
+SLOW_ANSWER_MS = "1500"  # a slow application's owner answers each request this late
+
+
+def requests_answered_by(d, owner):
+    """Returns the targets the owner was asked for until now, the application's and one of the
+    test's own: the owner answers in turn, so once the test's request is answered every earlier
+    one has been too. Ends the owner."""
+    run(["xclip", "-selection", "clipboard", "-o", "-t", "TARGETS"], env=d.env)
+    owner.kill()
+    served = [line for line in owner.stdout.read().split(b"\n") if line.startswith(b"served ")]
+    return served[:-1]  # the test's own TARGETS is answered last
+
+
+def test_a_slow_owners_copy_is_judged_by_the_moment_it_was_made(d):
+    # Private mode on at the copy, off long before its owner would answer.
+    d.activate(d.terminal)
+    check(d.kelvaro("private", "on").stdout == b"on\n", "private mode did not turn on")
+    owner = d.own_clipboard("--slow", SLOW_ANSWER_MS, "copied slowly in private mode")
+    d.settle()
+    check(d.kelvaro("private", "off").stdout == b"off\n", "private mode did not turn off")
+    asked = requests_answered_by(d, owner)
+    check(asked == [], "the owner was asked for %r in private mode" % asked)
+
+    # An ignored application in front at the copy; another window comes forward before the answer.
+    d.activate(d.ignored_terminal)
+    owner = d.own_clipboard("--slow", SLOW_ANSWER_MS, "copied slowly in an ignored application")
+    d.settle()
+    d.activate(d.terminal)
+    asked = requests_answered_by(d, owner)
+    check(asked == [], "the owner was asked for %r for an ignored application" % asked)
+
+    # The panel opened right after the copy: the copy is still the terminal's.
+    d.activate(d.terminal)
+    owner = d.own_clipboard("--slow", SLOW_ANSWER_MS, "copied slowly before the panel opened")
+    d.settle()
+    d.press_shortcut()
+    wait_until("the panel to open", d.panel_open)
+    clip = wait_until("the slow copy in the history",
+                      lambda: d.clip("copied slowly before the panel opened"))
+    check(clip.get("sourceApp") == "XTerm", "source app is %r" % clip.get("sourceApp"))
+    d.close_panel()
+    owner.kill()
+    for text in ("copied slowly in private mode", "copied slowly in an ignored application"):
+        check(d.clip(text) is None, "recorded: " + text)
+
+
 def test_the_shortcut_opens_the_panel_and_escape_closes_it(d):
     d.activate(d.terminal)
     d.press_shortcut()
@@ -263,6 +309,7 @@ TESTS = [
     test_start_tidies_its_own_folders,
     test_copy_is_recorded_with_the_application_in_front,
     test_private_mode_ignored_applications_and_passwords_are_not_recorded,
+    test_a_slow_owners_copy_is_judged_by_the_moment_it_was_made,
     test_the_shortcut_opens_the_panel_and_escape_closes_it,
     test_a_clipboard_owner_that_never_answers_freezes_nothing,
     test_down_and_return_paste_into_the_terminal_without_a_duplicate,

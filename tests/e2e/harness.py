@@ -12,7 +12,8 @@ import tempfile
 import time
 
 BUILD = os.path.abspath(os.environ.get("KELVARO_BUILD", "build"))
-KELVARO = os.path.join(BUILD, "kelvaro")
+# KELVARO_BINARY runs another kelvaro, such as the one a package installed.
+KELVARO = os.path.abspath(os.environ.get("KELVARO_BINARY") or os.path.join(BUILD, "kelvaro"))
 OWNER = os.path.join(BUILD, "tests", "clipboard_owner")
 DEADLINE = float(os.environ.get("KELVARO_E2E_DEADLINE", "10"))
 

@@ -95,18 +95,28 @@ TEST(PanelFooterTest, UsageColourFollowsTheFullerOfTheTwoLimits) {
 }
 
 TEST(PanelFooterTest, TooltipShadeAndMenu) {
-    const PanelFooterState dark = panelFooterState(42, 2048, 500, 200, true);
+    const PanelFooterState dark = panelFooterState(42, 2048, 500, 200, true, true);
     EXPECT_EQ(dark.tooltip, "Total: 42 / 500 clips · 200 MB limit");
     EXPECT_EQ(dark.background, Color::named(ColorRole::black, 0.35));
-    EXPECT_EQ(panelFooterState(0, 0, 500, 200, false).background,
+    EXPECT_EQ(panelFooterState(0, 0, 500, 200, false, true).background,
               Color::named(ColorRole::black, 0.04));
     EXPECT_EQ(dark.menuButton.symbol, "ellipsis.circle");
+}
 
-    std::vector<std::string> titles;
-    for (const FooterMenuItem& item : dark.menu)
-        titles.push_back(item.isSeparator ? "-" : item.title);
-    EXPECT_EQ(titles, (std::vector<std::string>{"Preferences...", "-", "Check for Updates...", "-",
-                                                "More from Vantrel", "-", "Quit Kelvaro"}));
+TEST(PanelFooterTest, TheMenuListsTheUpdateCheckOnlyWhenTheBuildOffersIt) {
+    const auto titles = [](const std::vector<FooterMenuItem>& menu) {
+        std::vector<std::string> result;
+        for (const FooterMenuItem& item : menu)
+            result.push_back(item.isSeparator ? "-" : item.title);
+        return result;
+    };
+    EXPECT_EQ(titles(panelFooterState(42, 2048, 500, 200, true, true).menu),
+              (std::vector<std::string>{"Preferences...", "-", "Check for Updates...", "-",
+                                        "More from Vantrel", "-", "Quit Kelvaro"}));
+    // Its divider goes with it: no two dividers meet.
+    EXPECT_EQ(titles(panelFooterState(42, 2048, 500, 200, true, false).menu),
+              (std::vector<std::string>{"Preferences...", "-", "More from Vantrel", "-",
+                                        "Quit Kelvaro"}));
 }
 
 using PanelChromeTest = PanelFixture;
@@ -171,11 +181,17 @@ TEST_F(PanelChromeTest, FooterFollowsTheWholeHistoryAndTheLimits) {
 
 TEST_F(PanelChromeTest, FooterMenuAndGearReachTheHost) {
     model->preferencesClicked();
-    for (const FooterMenuItem& item : footerMenu()) {
+    for (const FooterMenuItem& item : footerMenu(true)) {
         if (!item.isSeparator) model->footerMenuChosen(item.action);
     }
     EXPECT_EQ(host.calls(), (std::vector<std::string>{"preferences", "preferences",
                                                       "checkForUpdates", "moreApps", "terminate"}));
+}
+
+TEST_F(PanelChromeTest, TheFooterAsksTheHostWhetherTheUpdateCheckIsOffered) {
+    host.updateCheckOffered = false;
+    for (const FooterMenuItem& item : model->footer().menu)
+        EXPECT_NE(item.action, FooterMenuAction::checkForUpdates) << item.title;
 }
 
 }  // namespace

@@ -52,12 +52,14 @@ public:
         m_journal.record("paste " + text);
     }
     void playSelectSoundIfEnabled() override { m_journal.record("sound"); }
+    bool offersUpdateCheck() const override { return updateCheckOffered; }
     void checkForUpdates() override { m_journal.record("checkForUpdates"); }
     void openMoreApps() override { m_journal.record("moreApps"); }
     void terminate() override { m_journal.record("terminate"); }
 
     const std::vector<std::string>& calls() const { return m_journal.entries(); }
     bool previewVisible = false;
+    bool updateCheckOffered = true;
     std::optional<RunningApp> previousApp;
 
 private:
@@ -116,7 +118,7 @@ protected:
     FakeFiles files;
     FakeUserDefaults defaults;
     Settings settings{defaults};
-    FakePasteboard pasteboard;
+    FakePasteboard pasteboard{scheduler};
     FakeWorkspace workspace;
     FakeJournal journal;
     RecordingPanelHost host{pasteboard, journal};

@@ -79,8 +79,8 @@ TEST_F(PanelWindowsTest, InitialSelectionPrefersTheClipboardThenTheLastUsedThenT
     EXPECT_EQ(store.selectedClipID(), clipWithText("c1").id);
     d.closePanel();
 
-    fake.pasteboard.copyText("c0");
-    d.clipboardMonitor().markOwnWrite();
+    fake.pasteboard.setPlainText("c0");
+    d.clipboardMonitor().markOwnWrite("c0");
     d.openPanel();
     fake.scheduler.runPending();
     EXPECT_EQ(store.selectedClipID(), clipWithText("c0").id);

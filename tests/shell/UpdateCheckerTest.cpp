@@ -165,6 +165,31 @@ TEST_F(UpdateCheckerTest, ChecksStartedTogetherEachEndInTheirOwnAlert) {
     EXPECT_EQ(fake.alerts.shown().size(), 2u);
 }
 
+TEST_F(UpdateCheckerTest, ABuildWithoutTheCheckOffersItNowhereAndNeverFetches) {
+    ShellConfig config = testConfig();
+    config.updateCheck = false;
+    app = std::make_unique<AppDelegate>(fake.platform(), config);
+    app->applicationDidFinishLaunching();
+    fake.scheduler.runPending();
+
+    fake.statusItem.click(MouseButton::right);
+    ASSERT_EQ(fake.statusItem.menus().size(), 1u);
+    std::vector<std::string> titles;
+    for (const MenuItem& item : fake.statusItem.menus().back())
+        titles.push_back(item.isSeparator ? "---" : item.title);
+    EXPECT_THAT(titles, ElementsAre("   Private Mode", "---", "Preferences...", "More from Vantrel",
+                                    "---", "Quit Kelvaro"));
+    ASSERT_NE(app->panelModel(), nullptr);
+    for (const FooterMenuItem& item : app->panelModel()->footer().menu)
+        EXPECT_NE(item.title, "Check for Updates...");
+
+    // Nothing that still names the check reaches the network.
+    app->panelModel()->footerMenuChosen(FooterMenuAction::checkForUpdates);
+    app->checkForUpdatesMenu();
+    EXPECT_THAT(fake.http.requests(), IsEmpty());
+    EXPECT_THAT(fake.alerts.shown(), IsEmpty());
+}
+
 TEST(UpdateCheckerLifetimeTest, AnAnswerAfterTheCheckerIsGoneIsDropped) {
     FakePlatform fake;
     {

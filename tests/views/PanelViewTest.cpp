@@ -75,7 +75,7 @@ TEST_F(PanelViewTest, ClickOnARowChoosesItsClip) {
     ASSERT_TRUE(row.isValid());
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, row.center());
     scheduler.runPending();
-    EXPECT_EQ(pasteboard.plainText(), std::optional<std::string>("second"));
+    EXPECT_EQ(pasteboard.contents().text, std::optional<std::string>("second"));
     EXPECT_NE(std::find(host.calls().begin(), host.calls().end(), "close"), host.calls().end());
 }
 

@@ -24,9 +24,9 @@ constexpr std::array<std::string_view, 5> kTextTargets{"UTF8_STRING", "text/plai
                                                        "STRING", "text/plain", "TEXT"};
 constexpr std::string_view kUriList = "text/uri-list";
 constexpr std::string_view kPasswordHint = "x-kde-passwordManagerHint";
-// The largest copy read; beyond it the copy counts as having no content rather than taking all
-// the memory there is.
-constexpr std::size_t kMaximumCopyBytes = std::size_t{1} << 30;
+// Room made up front for an INCR transfer of the size its owner announces; beyond it the buffer
+// grows with what really arrives, so an owner that announces much and sends little costs little.
+constexpr std::size_t kLargestReservation = std::size_t{16} << 20;
 
 }  // namespace
 
@@ -64,13 +64,6 @@ public:
 
     XConnection& x() { return *m_x; }
 
-    // Reads what is on the clipboard already, without counting it as a change.
-    void readInitialContent() {
-        Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
-            m_x->get(), xcb_get_selection_owner(m_x->get(), m_clipboard), nullptr));
-        if (owner && owner->owner != XCB_WINDOW_NONE) startRead(XCB_CURRENT_TIME, true);
-    }
-
     void handle(const xcb_generic_event_t* event) {
         const std::uint8_t type = event->response_type & 0x7f;
         if (type == 0) return;  // an error: a requestor or owner that went away
@@ -102,10 +95,26 @@ public:
     // taken with it, as selection owners must not use CurrentTime.
     void takeOwnText(std::shared_ptr<const std::string> text) {
         m_pendingOwnTexts.push_back(std::move(text));
-        ++m_ownWritesTaken;
+        // The change of another client that was the clipboard's is replaced from now on.
+        m_changeReadable = false;
         abandonRead();
         xcb_change_property(m_x->get(), XCB_PROP_MODE_APPEND, m_window, m_stampProperty,
                             m_x->atom("INTEGER"), 8, 0, nullptr);
+    }
+
+    // A read asked for by the main thread; it always ends in one contentRead notice.
+    void startRead(std::uint64_t change) {
+        if (change != m_change || !m_changeReadable) {
+            m_onDelivery({ClipboardNotice::Kind::contentRead, change, {}});
+            return;
+        }
+        if (m_read.active && m_read.change == change) return;
+        abandonRead();
+        m_read = Read{};
+        m_read.active = true;
+        m_read.change = change;
+        m_read.time = m_changeTime;
+        request(m_targets);
     }
 
     std::optional<SteadyClock::time_point> nextDeadline() const {
@@ -120,9 +129,7 @@ public:
     void expire(SteadyClock::time_point now) {
         if (m_read.active && m_read.deadline <= now) {
             // The owner did not answer in time: the copy counts as having no content.
-            m_read.content = {};
-            leaveProperty();
-            finishRead();
+            abandonRead();
         }
         for (std::size_t i = 0; i < m_transfers.size();) {
             if (m_transfers[i].deadline <= now) {
@@ -136,8 +143,7 @@ public:
 private:
     struct Read {
         bool active = false;
-        bool initial = false;
-        std::uint64_t ownWritesSeen = 0;
+        std::uint64_t change = 0;
         xcb_timestamp_t time = XCB_CURRENT_TIME;
         xcb_atom_t target = XCB_ATOM_NONE;
         std::vector<xcb_atom_t> plan;  // the targets still to ask for, in order
@@ -165,29 +171,21 @@ private:
         if (event.selection != m_clipboard) return;
         // The application's own write was counted by the writer.
         if (event.owner == m_window) return;
-        if (event.owner == XCB_WINDOW_NONE) {
-            // The owner went away: the clipboard is empty now.
-            abandonRead();
-            m_onDelivery({ClipboardContent{}, m_ownWritesTaken, false, std::nullopt});
-            return;
-        }
-        startRead(event.timestamp, false);
-    }
-
-    void startRead(xcb_timestamp_t time, bool initial) {
+        // Told at once, before anything is read: whether the copy is read at all is decided
+        // there. An owner that went away leaves an empty clipboard, a change with nothing to read.
         abandonRead();
-        m_read = Read{};
-        m_read.active = true;
-        m_read.initial = initial;
-        m_read.ownWritesSeen = m_ownWritesTaken;
-        m_read.time = time;
-        request(m_targets);
+        ++m_change;
+        m_changeTime = event.timestamp;
+        m_changeReadable = event.owner != XCB_WINDOW_NONE;
+        m_onDelivery({ClipboardNotice::Kind::ownerChanged, m_change, {}});
     }
 
+    // Ends the read under way with no content, and releases what it had gathered.
     void abandonRead() {
         if (!m_read.active) return;
-        m_read.active = false;
         leaveProperty();
+        m_read.content = {};
+        finishRead();
     }
 
     // A read given up on leaves its property as it is: deleting it would only ask an INCR owner
@@ -217,13 +215,11 @@ private:
     }
 
     void finishRead() {
-        m_read.active = false;
-        ClipboardDelivery delivery{std::move(m_read.content), m_read.ownWritesSeen, m_read.initial,
-                                   std::nullopt};
-        m_read.content = {};
-        const std::optional<std::string>& text = delivery.content.text;
-        if (text && text->size() > m_options.spareCopyBytes) delivery.spareText = *text;
-        m_onDelivery(std::move(delivery));
+        ClipboardNotice notice{ClipboardNotice::Kind::contentRead, m_read.change,
+                               std::move(m_read.content)};
+        // Whatever the read gathered goes with it, however it ended.
+        m_read = Read{};
+        m_onDelivery(std::move(notice));
     }
 
     void onSelectionNotify(const xcb_selection_notify_event_t& event) {
@@ -238,7 +234,13 @@ private:
             refused();
             return;
         }
-        std::optional<XConnection::Property> value = m_x->property(m_window, m_readProperty, true);
+        std::optional<XConnection::Property> value =
+            m_x->property(m_window, m_readProperty, true, m_options.maximumCopyBytes);
+        if (value && value->tooLarge) {
+            // A copy larger than any the application takes counts as having no content.
+            abandonRead();
+            return;
+        }
         if (!value) {
             refused();
             return;
@@ -249,7 +251,7 @@ private:
             if (value->bytes.size() >= 4) {
                 std::uint32_t announced = 0;
                 std::memcpy(&announced, value->bytes.data(), 4);
-                m_read.incrData.reserve(std::min<std::size_t>(announced, kMaximumCopyBytes));
+                m_read.incrData.reserve(std::min<std::size_t>(announced, kLargestReservation));
             }
             m_read.deadline = SteadyClock::now() + m_options.answerTimeout;
             return;
@@ -274,11 +276,9 @@ private:
         std::optional<XConnection::Property> chunk = m_x->property(m_window, m_readProperty, true);
         if (!chunk) return;
         if (!chunk->bytes.empty()) {
-            if (m_read.incrData.size() + chunk->bytes.size() > kMaximumCopyBytes) {
+            if (m_read.incrData.size() + chunk->bytes.size() > m_options.maximumCopyBytes) {
                 // An owner that sends without end: the copy counts as having no content.
-                m_read.incrData = {};
-                m_read.content = {};
-                finishRead();
+                abandonRead();
                 return;
             }
             m_read.incrData += chunk->bytes;
@@ -502,7 +502,11 @@ private:
     xcb_atom_t m_stampProperty = XCB_ATOM_NONE;
 
     Read m_read;
-    std::uint64_t m_ownWritesTaken = 0;
+    // The last change of another client: its number, its time, and whether it can still be read
+    // (neither emptied by its owner's going nor replaced by an own write).
+    std::uint64_t m_change = 0;
+    xcb_timestamp_t m_changeTime = XCB_CURRENT_TIME;
+    bool m_changeReadable = false;
     std::deque<std::shared_ptr<const std::string>> m_pendingOwnTexts;
     std::array<Owned, 2> m_owned;  // CLIPBOARD, PRIMARY
     std::vector<Transfer> m_transfers;
@@ -520,7 +524,6 @@ std::unique_ptr<ClipboardWorker> ClipboardWorker::start(const char* display,
     if (!version) return nullptr;
     auto engine =
         std::make_unique<Engine>(std::move(x), xfixes->first_event, std::move(onDelivery), options);
-    engine->readInitialContent();
     engine->x().flush();
     return std::unique_ptr<ClipboardWorker>(new ClipboardWorker(std::move(engine)));
 }
@@ -541,9 +544,17 @@ ClipboardWorker::~ClipboardWorker() {
 }
 
 void ClipboardWorker::own(std::shared_ptr<const std::string> text) {
+    queue(Command{std::move(text), 0});
+}
+
+void ClipboardWorker::read(std::uint64_t change) {
+    queue(Command{nullptr, change});
+}
+
+void ClipboardWorker::queue(Command command) {
     {
         std::lock_guard lock(m_mutex);
-        m_ownTexts.push_back(std::move(text));
+        m_commands.push_back(std::move(command));
     }
     const std::uint64_t one = 1;
     if (write(m_wakeFd, &one, sizeof one) < 0) {
@@ -556,12 +567,18 @@ void ClipboardWorker::run() {
     while (!m_stopping) {
         while (Event event{xcb_poll_for_event(x.get())}) m_engine->handle(event.get());
         if (x.hasError()) return;  // the server went away
-        std::deque<std::shared_ptr<const std::string>> texts;
+        std::deque<Command> commands;
         {
             std::lock_guard lock(m_mutex);
-            texts.swap(m_ownTexts);
+            commands.swap(m_commands);
         }
-        for (auto& text : texts) m_engine->takeOwnText(std::move(text));
+        for (Command& command : commands) {
+            if (command.ownText) {
+                m_engine->takeOwnText(std::move(command.ownText));
+            } else {
+                m_engine->startRead(command.readChange);
+            }
+        }
         m_engine->expire(SteadyClock::now());
         x.flush();
         // Replies waited for meanwhile may have queued events without the socket showing them.
@@ -578,7 +595,7 @@ void ClipboardWorker::run() {
         pollfd fds[2] = {{x.fileDescriptor(), POLLIN, 0}, {m_wakeFd, POLLIN, 0}};
         if (poll(fds, 2, timeoutMs) > 0 && (fds[1].revents & POLLIN)) {
             std::uint64_t count = 0;
-            if (read(m_wakeFd, &count, sizeof count) < 0) {
+            if (::read(m_wakeFd, &count, sizeof count) < 0) {
                 // Non-blocking: nothing to read means nothing to do.
             }
         }

@@ -12,37 +12,32 @@
 #include <thread>
 #include <vector>
 
+#include "platform/Pasteboard.h"
+
 namespace kelvaro::x11 {
 
-// What one copy offered, as far as it could be read.
-struct ClipboardContent {
-    bool concealed = false;              // the owner offered the password-manager hint
-    std::vector<std::string> filePaths;  // from text/uri-list, local files only
-    std::optional<std::string> text;     // UTF-8
-};
+// What one copy offered, as far as it was read.
+using ClipboardContent = PasteboardContent;
 
-// One finished read of the CLIPBOARD selection.
-struct ClipboardDelivery {
-    ClipboardContent content;
-    // The own writes the worker had taken when the read began: a delivery that started before
-    // the newest own write is out of date.
-    std::uint64_t ownWritesSeen = 0;
-    // The content found at start, not a change.
-    bool initial = false;
-    // A second copy of a large text, made on the worker's thread, so that the main thread's first
-    // read of it costs no copying.
-    std::optional<std::string> spareText;
+// What the worker tells the main thread: another client took CLIPBOARD (change numbers count
+// these, from 1), or the read of such a change ended.
+struct ClipboardNotice {
+    enum class Kind { ownerChanged, contentRead };
+    Kind kind = Kind::ownerChanged;
+    std::uint64_t change = 0;
+    ClipboardContent content;  // of a contentRead: empty when nothing could be read
 };
 
 // The X side of the clipboard, on a thread and a connection of its own, so that no clipboard
-// owner can ever hold up the main thread. It watches CLIPBOARD's owner (XFixes); after each change
-// made by another client it reads the content there and hands it over; and it owns CLIPBOARD and
-// PRIMARY with the text of the application's own writes, serving them (INCR for large texts)
-// until another client takes them.
+// owner can ever hold up the main thread. It watches CLIPBOARD's owner (XFixes) and tells of each
+// change another client makes at once; it reads a change's content only when asked to; and it
+// owns CLIPBOARD and PRIMARY with the text of the application's own writes, serving them (INCR
+// for large texts) until another client takes them.
 //
-// Reads are asynchronous state machines: an owner that does not answer within answerTimeout
-// (or stalls an INCR transfer that long) gives no content; a newer change abandons an older read.
-// A copy offering the password-manager hint is not read at all.
+// Reads are asynchronous state machines and every read asked for ends in one contentRead notice:
+// an owner that does not answer within answerTimeout (or stalls an INCR transfer that long), a
+// copy larger than maximumCopyBytes, a change that a newer one or an own write replaced, give no
+// content. A copy offering the password-manager hint has its targets read and nothing else.
 class ClipboardWorker {
 public:
     struct Options {
@@ -50,13 +45,13 @@ public:
         // Texts above this size are served in INCR chunks of incrChunkBytes.
         std::size_t incrThresholdBytes = 1u << 20;
         std::size_t incrChunkBytes = 256u << 10;
-        // Texts above this size are delivered with a spare copy.
-        std::size_t spareCopyBytes = 1u << 20;
+        // Larger copies are not read: they count as having no content.
+        std::size_t maximumCopyBytes = std::size_t{1} << 30;
         // A requestor that takes no chunk for this long is dropped.
         std::chrono::milliseconds transferTimeout{10000};
     };
     // Called on the worker's thread.
-    using DeliveryHandler = std::function<void(ClipboardDelivery)>;
+    using DeliveryHandler = std::function<void(ClipboardNotice)>;
 
     // Null when the display cannot be reached or lacks XFixes.
     static std::unique_ptr<ClipboardWorker> start(const char* display, DeliveryHandler onDelivery,
@@ -72,15 +67,24 @@ public:
     // Makes the text the content of CLIPBOARD and PRIMARY. Any thread; returns at once. The text
     // is shared, not copied.
     void own(std::shared_ptr<const std::string> text);
+    // Reads the content of the change numbered change, if it is still the clipboard's. Any
+    // thread; returns at once.
+    void read(std::uint64_t change);
 
 private:
     class Engine;
     explicit ClipboardWorker(std::unique_ptr<Engine> engine);
     void run();
+    // An own write (its text) or a read (of a change), run in the order they were asked for.
+    struct Command {
+        std::shared_ptr<const std::string> ownText;
+        std::uint64_t readChange = 0;
+    };
+    void queue(Command command);
 
     std::unique_ptr<Engine> m_engine;
     std::mutex m_mutex;
-    std::deque<std::shared_ptr<const std::string>> m_ownTexts;  // guarded by m_mutex
+    std::deque<Command> m_commands;  // guarded by m_mutex
     std::atomic<bool> m_stopping{false};
     int m_wakeFd = -1;
     std::thread m_thread;

@@ -2,6 +2,7 @@
 
 #include <QMetaObject>
 
+#include <algorithm>
 #include <utility>
 
 namespace kelvaro::x11 {
@@ -12,9 +13,9 @@ std::unique_ptr<X11Pasteboard> X11Pasteboard::create(const char* display,
     X11Pasteboard* self = pasteboard.get();
     pasteboard->m_worker = ClipboardWorker::start(
         display,
-        [self](ClipboardDelivery delivery) {
-            // Runs on the worker's thread; the content moves to the main thread whole.
-            auto shared = std::make_shared<ClipboardDelivery>(std::move(delivery));
+        [self](ClipboardNotice notice) {
+            // Runs on the worker's thread; the notice moves to the main thread whole.
+            auto shared = std::make_shared<ClipboardNotice>(std::move(notice));
             QMetaObject::invokeMethod(
                 &self->m_mainThread, [self, shared] { self->receive(std::move(*shared)); },
                 Qt::QueuedConnection);
@@ -26,37 +27,53 @@ std::unique_ptr<X11Pasteboard> X11Pasteboard::create(const char* display,
 
 X11Pasteboard::~X11Pasteboard() = default;
 
-void X11Pasteboard::receive(ClipboardDelivery delivery) {
-    if (delivery.ownWritesSeen < m_ownWrites) return;
-    m_content = std::move(delivery.content);
-    m_spareText = std::move(delivery.spareText);
-    m_ownText.reset();
-    if (delivery.initial) return;
-    ++m_changeCount;
-    changed.emit();
+void X11Pasteboard::receive(ClipboardNotice notice) {
+    if (notice.kind == ClipboardNotice::Kind::ownerChanged) {
+        ++m_changeCount;
+        m_currentChange = notice.change;
+        changed.emit();
+        return;
+    }
+    const auto found =
+        std::find_if(m_pendingReads.begin(), m_pendingReads.end(),
+                     [&](const PendingRead& read) { return read.change == notice.change; });
+    // A read answered already: an own write replaced it meanwhile.
+    if (found == m_pendingReads.end()) return;
+    ContentHandler done = std::move(found->done);
+    m_pendingReads.erase(found);
+    done(std::move(notice.content));
+}
+
+void X11Pasteboard::readContent(std::int64_t changeCount, ContentHandler done) {
+    if (changeCount != m_changeCount || !m_currentChange) {
+        answerEmpty(std::move(done));
+        return;
+    }
+    const std::uint64_t change = *m_currentChange;
+    // One read per change: a second request takes over from the first.
+    for (auto it = m_pendingReads.begin(); it != m_pendingReads.end(); ++it) {
+        if (it->change != change) continue;
+        answerEmpty(std::move(it->done));
+        m_pendingReads.erase(it);
+        break;
+    }
+    m_pendingReads.push_back({change, std::move(done)});
+    m_worker->read(change);
 }
 
 void X11Pasteboard::setPlainText(const std::string& text) {
-    // The change counts at once, as the caller marks it as its own right after the call.
-    ++m_ownWrites;
+    // The change counts at once, as the caller marks it as its own right after the call; reads
+    // still under way are of content this write replaced.
     ++m_changeCount;
-    m_ownText = std::make_shared<const std::string>(text);
-    m_content = {};
-    m_spareText.reset();
-    m_worker->own(m_ownText);
+    m_currentChange.reset();
+    for (PendingRead& read : m_pendingReads) answerEmpty(std::move(read.done));
+    m_pendingReads.clear();
+    m_worker->own(std::make_shared<const std::string>(text));
 }
 
-std::vector<std::string> X11Pasteboard::filePaths() {
-    if (m_ownText) return {};
-    return m_content.filePaths;
-}
-
-std::optional<std::string> X11Pasteboard::plainText() {
-    // Copying a text of a hundred megabytes takes the main thread tens of milliseconds; the
-    // monitor's read of a new copy takes the copy the worker made instead.
-    if (m_ownText) return *m_ownText;
-    if (m_spareText) return std::exchange(m_spareText, std::nullopt);
-    return m_content.text;
+void X11Pasteboard::answerEmpty(ContentHandler done) {
+    QMetaObject::invokeMethod(
+        &m_mainThread, [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
 }
 
 }  // namespace kelvaro::x11

@@ -4,17 +4,19 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "desktop/x11/ClipboardWorker.h"
 #include "platform/Pasteboard.h"
 
 namespace kelvaro::x11 {
 
-// The CLIPBOARD selection as the general pasteboard. A worker thread reads each copy as soon as
-// its owner changes; the main thread sees the change only when the content is in hand, so the
-// content accessors answer from memory and never wait. changeCount counts the copies of other
-// clients (each once its read finished, answered or not) and the application's own writes; a
-// read that began before an own write is dropped, as that write replaced its content.
+// The CLIPBOARD selection as the general pasteboard. A worker thread watches the selection's
+// owner and tells of each change another client makes as it happens: the change count moves then,
+// before anything is read. Content is read by the worker only when asked for, and handed to the
+// main thread when the read ends; nothing here waits on another client. Own writes count as
+// changes at once and replace whatever read was still under way.
 class X11Pasteboard final : public Pasteboard {
 public:
     // Null when there is no X display to connect to.
@@ -23,21 +25,26 @@ public:
     ~X11Pasteboard() override;
 
     std::int64_t changeCount() const override { return m_changeCount; }
-    std::vector<std::string> filePaths() override;
-    std::optional<std::string> plainText() override;
-    bool isConcealed() override { return !m_ownText && m_content.concealed; }
+    void readContent(std::int64_t changeCount, ContentHandler done) override;
     void setPlainText(const std::string& text) override;
+    bool announcesChanges() const override { return true; }
 
 private:
-    X11Pasteboard() = default;
-    void receive(ClipboardDelivery delivery);
+    struct PendingRead {
+        std::uint64_t change;
+        ContentHandler done;
+    };
 
-    QObject m_mainThread;  // the receiver of the worker's deliveries
+    X11Pasteboard() = default;
+    void receive(ClipboardNotice notice);
+    // Runs done with nothing on a later turn of the main thread.
+    void answerEmpty(ContentHandler done);
+
+    QObject m_mainThread;  // the receiver of the worker's notices
     std::int64_t m_changeCount = 0;
-    std::uint64_t m_ownWrites = 0;
-    ClipboardContent m_content;                    // of the last copy another client made
-    std::shared_ptr<const std::string> m_ownText;  // of the own write since, shared with the worker
-    std::optional<std::string> m_spareText;  // handed out whole at the first read of a large text
+    // The worker's number of the change that is the clipboard's now; absent after an own write.
+    std::optional<std::uint64_t> m_currentChange;
+    std::vector<PendingRead> m_pendingReads;
     std::unique_ptr<ClipboardWorker> m_worker;  // declared last: stopped before the rest goes
 };
 

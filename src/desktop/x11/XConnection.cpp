@@ -58,7 +58,7 @@ std::string XConnection::atomName(xcb_atom_t atom) {
 }
 
 std::optional<XConnection::Property> XConnection::property(xcb_window_t window, xcb_atom_t name,
-                                                           bool remove) {
+                                                           bool remove, std::size_t limit) {
     // Pieces of 4 MB keep each reply well within what the server sends at once.
     constexpr std::uint32_t kPieceUnits = 1u << 20;
     Property result;
@@ -74,6 +74,12 @@ std::optional<XConnection::Property> XConnection::property(xcb_window_t window, 
         result.type = reply->type;
         result.format = reply->format;
         const int length = xcb_get_property_value_length(reply.get());
+        if (offset == 0 && std::size_t{reply->bytes_after} + static_cast<std::size_t>(length) > limit) {
+            // Told by the first reply, before the rest is fetched.
+            if (remove) xcb_delete_property(m_connection, window, name);
+            result.tooLarge = true;
+            return result;
+        }
         if (length > 0) {
             result.bytes.append(static_cast<const char*>(xcb_get_property_value(reply.get())),
                                 static_cast<std::size_t>(length));

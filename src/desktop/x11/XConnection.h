@@ -2,6 +2,7 @@
 
 #include <xcb/xcb.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -45,13 +46,16 @@ public:
     std::string atomName(xcb_atom_t atom);
 
     // A property's whole value and type; absent when the window has no such property (or is
-    // gone). A property larger than one reply is read in pieces.
+    // gone). A property larger than one reply is read in pieces; one larger than limit bytes is
+    // not read at all and comes back tooLarge, with no bytes.
     struct Property {
         xcb_atom_t type = XCB_ATOM_NONE;
         std::uint8_t format = 0;
         std::string bytes;
+        bool tooLarge = false;
     };
-    std::optional<Property> property(xcb_window_t window, xcb_atom_t name, bool remove = false);
+    std::optional<Property> property(xcb_window_t window, xcb_atom_t name, bool remove = false,
+                                     std::size_t limit = SIZE_MAX);
     std::vector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t name);
     // The first 32-bit item of a window-valued property (_NET_ACTIVE_WINDOW), or 0.
     xcb_window_t windowProperty(xcb_window_t window, xcb_atom_t name);

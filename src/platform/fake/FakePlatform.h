@@ -52,7 +52,7 @@ public:
 
     FakeJournal journal;
     FakeScheduler scheduler;
-    FakePasteboard pasteboard;
+    FakePasteboard pasteboard{scheduler};
     FakeWorkspace workspace;
     FakeUserDefaults userDefaults;
     FakeFiles files;
