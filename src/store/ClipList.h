@@ -14,6 +14,9 @@ namespace kelvaro {
 // What a search needs of a clip, folded once on first use and kept with the clip.
 struct ClipSearchKeys {
     bool folded = false;
+    // A text that folds to itself (lower-case addresses, code, most of what is copied in some
+    // scripts) is not held a second time: the clip's own text serves.
+    bool textFoldsToItself = false;
     std::string text, sourceApp, customName;
     BytePairFilter pairs;  // of the three folded texts
 };

@@ -632,6 +632,8 @@ const ClipSearchKeys& ClipStore::searchKeys(std::size_t index) const {
         keys.customName = clip.customName ? m_searchFolder.fold(*clip.customName) : "";
         keys.pairs = BytePairFilter();
         keys.pairs.add(keys.text);
+        keys.textFoldsToItself = keys.text == clip.text;
+        if (keys.textFoldsToItself) keys.text = std::string();
         keys.pairs.add(keys.sourceApp);
         keys.pairs.add(keys.customName);
         keys.folded = true;
@@ -644,7 +646,7 @@ bool ClipStore::matchesQuery(std::size_t index, std::string_view foldedQuery,
     const ClipItem& clip = m_clips[index];
     const ClipSearchKeys& keys = searchKeys(index);
     if (!keys.pairs.mayContainAll(queryPairs)) return false;
-    return containsFolded(keys.text, foldedQuery) ||
+    return containsFolded(keys.textFoldsToItself ? clip.text : keys.text, foldedQuery) ||
            (clip.sourceApp && containsFolded(keys.sourceApp, foldedQuery)) ||
            (clip.customName && containsFolded(keys.customName, foldedQuery));
 }
