@@ -105,7 +105,16 @@ ClipStore::ClipStore(Scheduler& scheduler, Files& files, Settings& settings)
     loadHistory();
 }
 
-ClipStore::~ClipStore() = default;
+ClipStore::~ClipStore() {
+    // A write still under way reads the records by plain pointers; they go with it.
+    if (m_writeKeepAlive) {
+        for (SharedClipRecord& record : m_clips.records()) retire(std::move(record));
+    }
+}
+
+void ClipStore::retire(SharedClipRecord record) {
+    if (m_writeKeepAlive) m_writeKeepAlive->records.push_back(std::move(record));
+}
 
 // ---- History operations -------------------------------------------------------------------
 
@@ -131,6 +140,7 @@ void ClipStore::changeClip(std::size_t index, SearchKeys keys, Change change) {
     auto copy = std::make_shared<ClipRecord>(ClipRecord{slot->clip, {}});
     if (keys == SearchKeys::keep) copy->searchKeys = slot->searchKeys;
     change(copy->clip);
+    retire(std::move(slot));
     slot = std::move(copy);
 }
 
@@ -296,6 +306,7 @@ bool ClipStore::removeClipsFrom(std::size_t first, Predicate remove) {
             m_totalByteSize -= clipByteSize(records[i]->clip);
             if (auto path = ownOverflowFile(records[i]->clip))
                 releasedFiles.push_back(std::move(*path));
+            retire(std::move(records[i]));
             continue;
         }
         if (kept != i) records[kept] = std::move(records[i]);
@@ -412,15 +423,21 @@ void ClipStore::startWrite() {
         return;
     }
     m_writeUnderWay = true;
-    // The writer gets the records as they stand: pointers, not texts. Later changes replace
-    // records instead of changing them, so what it encodes is this moment's history.
-    auto snapshot = std::make_shared<const std::vector<SharedClipRecord>>(m_clips.records());
+    // The writer gets the records as they stand, as plain pointers: copying them costs a copy of
+    // one pointer a clip, with no reference count to touch in every record. Later changes
+    // replace records instead of changing them, and a record that leaves the history while the
+    // write runs is kept alive for it, so what it encodes is this moment's history.
+    std::vector<const ClipRecord*> snapshot(m_clips.size());
+    std::transform(m_clips.records().begin(), m_clips.records().end(), snapshot.begin(),
+                   [](const SharedClipRecord& record) { return record.get(); });
+    m_writeKeepAlive = std::make_shared<WriteKeepAlive>();
     m_files.writeAtomicallyInBackground(
         m_fileURL,
-        [snapshot = std::move(snapshot)]() mutable {
+        [snapshot = std::move(snapshot), keepAlive = m_writeKeepAlive]() mutable {
             auto bytes = std::make_shared<const std::string>(
-                encodeRecords(*snapshot, JsonWriter::Layout::compact));
-            snapshot.reset();
+                encodeRecords(snapshot, JsonWriter::Layout::compact));
+            snapshot = {};
+            keepAlive.reset();
             return bytes;
         },
         Files::Sync::none,
@@ -431,6 +448,7 @@ void ClipStore::startWrite() {
 
 void ClipStore::writeFinished(std::uint64_t saveNumber, const FileStatus& status) {
     m_writeUnderWay = false;
+    m_writeKeepAlive.reset();  // the writer has let go of its pointers
     m_savesWritten = saveNumber;
     m_lastWrite = status;
     const bool wasFailing = !m_saveError.empty();

@@ -175,6 +175,8 @@ private:
     bool trim();
     void setLimit(std::int64_t& limit, std::int64_t value, StoreProperty property);
     void sortNewestFirst();
+    // Keeps a record that leaves the history alive for the write under way, if any.
+    void retire(SharedClipRecord record);
     void startWrite();
     void writeFinished(std::uint64_t saveNumber, const FileStatus& status);
     void retrySaveLater();
@@ -229,6 +231,11 @@ private:
     std::uint64_t m_savesRequested = 0;
     std::uint64_t m_savesWritten = 0;  // the number of the last write that ended, failed or not
     bool m_writeUnderWay = false;
+    // The records that left the history while the write under way reads them.
+    struct WriteKeepAlive {
+        std::vector<SharedClipRecord> records;
+    };
+    std::shared_ptr<WriteKeepAlive> m_writeKeepAlive;
     bool m_retryPending = false;
     FileStatus m_lastWrite;      // the outcome of that write
     std::string m_saveError;     // empty while saving works

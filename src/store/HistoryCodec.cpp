@@ -138,13 +138,14 @@ std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout la
     return encodeClips(clips, layout, [](const ClipItem& clip) -> const ClipItem& { return clip; });
 }
 
-std::string encodeRecords(std::span<const SharedClipRecord> records, JsonWriter::Layout layout) {
+std::string encodeRecords(std::span<const ClipRecord* const> records, JsonWriter::Layout layout) {
     return encodeClips(records, layout,
-                       [](const SharedClipRecord& record) -> const ClipItem& { return record->clip; });
+                       [](const ClipRecord* record) -> const ClipItem& { return record->clip; });
 }
 
 std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout) {
-    return encodeRecords(clips.records(), layout);
+    return encodeClips(clips.records(), layout,
+                       [](const SharedClipRecord& record) -> const ClipItem& { return record->clip; });
 }
 
 std::string formatHistoryDate(TimePoint time) {

@@ -21,7 +21,7 @@ namespace kelvaro {
 void appendClipJson(std::string& out, const ClipItem& clip,
                     JsonWriter::Layout layout = JsonWriter::Layout::compact);
 std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout);
-std::string encodeRecords(std::span<const SharedClipRecord> records, JsonWriter::Layout layout);
+std::string encodeRecords(std::span<const ClipRecord* const> records, JsonWriter::Layout layout);
 std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout);
 
 struct HistoryDecodeResult {

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""A stream of 1,000 copies, each made as soon as the one before owns the clipboard, into a
-history of 10,000 clips: every copy is recorded, in order, and all of them are in the history
-file once the application has ended (run by scripts/e2e.sh under a virtual X server)."""
+"""A stream of 1,000 copies into a history of 10,000 clips, each copy made as soon as the one
+before has been read: every copy is recorded, in order, and all of them are in the history file
+once the application has ended (run by scripts/e2e.sh under a virtual X server)."""
 import json
 import os
 import subprocess
 import sys
 import time
 
-from harness import DEADLINE, Desktop, Failure, check, wait_until, write_history
+from harness import BUILD, Desktop, Failure, check, wait_until, write_history
 
 HISTORY_CLIPS = 10_000
 COPIES = 1_000
@@ -25,11 +25,10 @@ def main():
         terminal = d.start_terminal("XTerm", "cat > /dev/null")
         d.activate(terminal)
         started = time.monotonic()
-        for i in range(COPIES):
-            # xclip returns once it owns the clipboard and serves it from a child of its own.
-            subprocess.run(["xclip", "-selection", "clipboard", "-i"], env=d.env,
-                           input=b"flood %d" % i, stdout=subprocess.DEVNULL,
-                           stderr=subprocess.DEVNULL, timeout=DEADLINE, check=True)
+        stream = subprocess.run([os.path.join(BUILD, "tests", "copy_stream"), str(COPIES),
+                                 "flood "], env=d.env, capture_output=True, timeout=300)
+        check(stream.returncode == 0 and not stream.stderr,
+              "the copy stream: %r" % stream.stderr[:200])
         rate = COPIES / (time.monotonic() - started)
 
         def newest():
