@@ -8,7 +8,7 @@ import subprocess
 import sys
 import time
 
-from harness import BUILD, Desktop, Failure, check, wait_until, write_history
+from harness import BUILD, DEADLINE, Desktop, Failure, check, wait_until, write_history
 
 HISTORY_CLIPS = 10_000
 COPIES = 1_000
