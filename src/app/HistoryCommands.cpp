@@ -140,6 +140,9 @@ int addCommand(Session& session, const CommandArguments& args) {
         const AddClipResult result = session.store.addClip(std::move(clip));
         if (result == AddClipResult::added && session.store.findClip(id)) {
             context.out << id.toString() << '\n';
+        } else if (result == AddClipResult::tooLarge) {
+            return fail(context, failure("the clip is larger than the history's total size limit "
+                                         "(maxTotalSizeMB); nothing was added"));
         } else if (result == AddClipResult::overflowWriteFailed) {
             return fail(
                 context,
@@ -252,20 +255,10 @@ int exportCommand(Session& session, const CommandArguments& args) {
     if (destination && context.files.exists(*destination) && !args.has("--force"))
         return fail(context, failure(destination->string() + " exists; use --force to replace it"));
 
-    const auto exported = session.store.exportHistory();
-    if (!exported) return fail(context, failure("the history could not be encoded"));
-    const auto bytes = context.files.read(*exported);
-    if (!bytes)
-        return fail(context,
-                    failure("the export file could not be written: " + exported->string()));
-    if (!destination) {
-        context.out << exported->string() << '\n';
-        return kExitSuccess;
-    }
-    const FileStatus written = context.files.writeAtomically(*destination, *bytes);
-    context.files.remove(*exported);
-    if (!written) return fail(context, failure(written.error));
-    context.out << destination->string() << '\n';
+    const ExportResult exported = session.store.exportHistory(destination);
+    if (!exported.ok())
+        return fail(context, failure("the export could not be written: " + exported.error));
+    context.out << exported.location->string() << '\n';
     return kExitSuccess;
 }
 
@@ -276,6 +269,10 @@ int importCommand(Session& session, const CommandArguments& args) {
     if (!result.ok())
         return fail(context, failure("cannot import " + args.operands[0] + ": " + result.error));
     context.out << "imported " << result.added << (result.added == 1 ? " clip" : " clips") << '\n';
+    if (result.tooLarge > 0)
+        context.err << "kelvaro: " << result.tooLarge
+                    << (result.tooLarge == 1 ? " clip was" : " clips were")
+                    << " left out, each larger than the history's total size limit\n";
     return kExitSuccess;
 }
 

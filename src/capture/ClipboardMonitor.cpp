@@ -20,15 +20,7 @@ ClipboardMonitor::ClipboardMonitor(Scheduler& scheduler, Pasteboard& pasteboard,
       m_settings(settings),
       m_privateModeEnabled(settings.privateModeEnabled()),
       m_lastChangeCount(pasteboard.changeCount()) {
-    const std::vector<std::string> stored = m_settings.ignoredBundleIDs();
-    std::size_t kept = 0;
-    for (const std::string& id : stored) {
-        if (isBuiltInIgnored(id)) continue;
-        m_userIgnoredBundleIDs.insert(id);
-        ++kept;
-    }
-    // Only dropping a built-in identifier rewrites the list; duplicates merge silently.
-    if (kept < stored.size()) writeIgnoredBundleIDs();
+    setUserIgnoredBundleIDs(m_settings.ignoredBundleIDs());
 }
 
 ClipboardMonitor::~ClipboardMonitor() = default;
@@ -39,6 +31,7 @@ void ClipboardMonitor::startMonitoring() {
     // An announced change is judged inside the announcement, before anything else that is queued
     // (private mode switched, another window activated) can run first.
     m_announcements = m_pasteboard.changed.connect([this] { checkClipboard(); });
+    m_ownerLeaving = m_pasteboard.ownerLeaving.connect([this] { keepLeavingContent(); });
     // The firing only queues the check, which holds the monitor weakly: a queued check that
     // outlives the monitor does nothing. The timer and the subscription die with the monitor.
     if (!m_pasteboard.announcesChanges()) {
@@ -57,6 +50,7 @@ void ClipboardMonitor::stopMonitoring() {
     if (m_timer) m_timer->invalidate();
     m_timer.reset();
     m_announcements.reset();
+    m_ownerLeaving.reset();
 }
 
 bool ClipboardMonitor::isMonitoring() const {
@@ -136,6 +130,15 @@ void ClipboardMonitor::rememberClipboardText(std::int64_t changeCount,
     }
 }
 
+void ClipboardMonitor::keepLeavingContent() {
+    // Only what was read is known: nothing of a copy made in private mode, in an ignored
+    // application or marked as concealed is ever kept.
+    const std::optional<std::string> text = clipboardText();
+    if (!text || trimWhitespaceAndNewlines(*text).empty()) return;
+    m_pasteboard.setPlainText(*text);
+    markOwnWrite(*text);
+}
+
 std::optional<std::string> ClipboardMonitor::clipboardText() const {
     if (m_clipboardTextChange != m_pasteboard.changeCount()) return std::nullopt;
     return m_clipboardText;
@@ -163,6 +166,21 @@ void ClipboardMonitor::removeIgnoredBundleID(const std::string& bundleID) {
     m_userIgnoredBundleIDs.erase(bundleID);
     writeIgnoredBundleIDs();
     changed.emit(MonitorProperty::userIgnoredBundleIDs);
+}
+
+void ClipboardMonitor::setUserIgnoredBundleIDs(const std::vector<std::string>& stored) {
+    std::set<std::string> ids;
+    std::size_t kept = 0;
+    for (const std::string& id : stored) {
+        if (isBuiltInIgnored(id)) continue;
+        ids.insert(id);
+        ++kept;
+    }
+    const bool changedList = ids != m_userIgnoredBundleIDs;
+    m_userIgnoredBundleIDs = std::move(ids);
+    // Only dropping a built-in identifier rewrites the list; duplicates merge silently.
+    if (kept < stored.size()) writeIgnoredBundleIDs();
+    if (changedList) changed.emit(MonitorProperty::userIgnoredBundleIDs);
 }
 
 void ClipboardMonitor::writeIgnoredBundleIDs() {

@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "capture/ClipItem.h"
 #include "platform/Pasteboard.h"
@@ -77,6 +78,10 @@ public:
     // are dropped.
     void setOnNewClip(NewClipHandler handler) { m_onNewClip = std::move(handler); }
 
+    // An owner that quits leaves its content with the monitor when it was read (a recorded
+    // copy): the monitor puts it back on the clipboard as its own write, so that it outlives the
+    // application that copied it.
+    //
     // Takes the current change count as handled. A change the clipboard announces is checked
     // at once, inside the announcement; a clipboard that announces nothing is polled every
     // kPollInterval, each firing queueing one checkClipboard on the main queue.
@@ -102,6 +107,9 @@ public:
     // A built-in identifier is not added (and nothing is written).
     void addIgnoredBundleID(const std::string& bundleID);
     void removeIgnoredBundleID(const std::string& bundleID);
+    // Takes the user's list as stored (written from outside, for one): built-in identifiers are
+    // dropped from it, and written back without them when there were any.
+    void setUserIgnoredBundleIDs(const std::vector<std::string>& stored);
 
     // Called by every writer of the clipboard right after its write: the change it made is taken
     // as handled. ownText, given when the write was a clip's own text, is a second guard: the next
@@ -115,6 +123,7 @@ public:
 
 private:
     void queueCheck();
+    void keepLeavingContent();
     void contentArrived(std::int64_t changeCount, const std::optional<std::string>& sourceApp,
                         TimePoint copiedAt, PasteboardContent content);
     bool isIgnored(const std::string& bundleID) const;
@@ -133,6 +142,7 @@ private:
     bool m_monitoring = false;
     std::unique_ptr<RepeatingTimer> m_timer;  // only for a clipboard that announces nothing
     Subscription m_announcements;
+    Subscription m_ownerLeaving;
     std::int64_t m_lastChangeCount = 0;
     std::optional<std::string> m_lastOwnText;
     // The change count of the last marked own write.

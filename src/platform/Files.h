@@ -39,6 +39,16 @@ public:
     // that parsers reading ahead in blocks can work on it in place.
     virtual std::optional<std::string> read(const std::filesystem::path& path) const = 0;
     static constexpr std::size_t kReadPadding = 64;
+    // A file named from outside (one the user picked to import, say), read whole only when it is
+    // a regular file of at most maxBytes, with the padding of read(). Anything else (a FIFO, a
+    // device, a folder, a larger file) is refused at once, without waiting on it or reading it,
+    // and error says why.
+    struct BoundedRead {
+        std::optional<std::string> bytes;
+        std::string error;  // when bytes is empty
+    };
+    virtual BoundedRead readRegularFile(const std::filesystem::path& path,
+                                        std::size_t maxBytes) const = 0;
     virtual FileStatus writeAtomically(const std::filesystem::path& path,
                                        std::string_view bytes) = 0;
     // The same write, made where it holds up nothing: on a thread of the platform's own, which
@@ -60,6 +70,11 @@ public:
     // Waits for every background write handed over and calls the done of each not yet called,
     // in order, before returning.
     virtual void finishBackgroundWrites() {}
+    // Makes a new folder in the temporary folder that only the user can enter, under a name that
+    // no one had taken (created exclusively), so that nothing another user prepared there is ever
+    // opened. Its name starts with prefix.
+    virtual FileStatus createPrivateTemporaryDirectory(std::string_view prefix,
+                                                       std::filesystem::path& created) = 0;
     // Moves a file to a new name in the same file system, replacing nothing that exists there.
     virtual FileStatus moveAside(const std::filesystem::path& from,
                                  const std::filesystem::path& to) = 0;

@@ -46,6 +46,12 @@ public:
     // Fired on the main thread as soon as another application has taken the clipboard, before
     // anything is read; changeCount has moved by then.
     Signal<> changed;
+    // Fired on the main thread when the clipboard's owner is leaving without another application
+    // having taken its content: it quit, or it asks to have its content kept as it quits. The
+    // change count is still that of the content going. A listener that knows the content may
+    // keep it by writing it (setPlainText) before the signal returns; otherwise the clipboard
+    // ends up empty, a change of its own.
+    Signal<> ownerLeaving;
 };
 
 }  // namespace kelvaro

@@ -28,11 +28,12 @@ public:
     // Pops the menu up at the icon. The chosen item's action runs on the main thread, during or
     // after this call (a backend may run the menu modally); the menu is attached only while shown.
     virtual void popUpMenu(const Menu& menu) = 0;
-    // A passing message at the icon (a desktop notification), for what the user should know
-    // without being asked anything. Where the desktop shows none, the message goes to the log.
-    virtual void showNotification(const std::string& title, const std::string& message) = 0;
     // The icon's rectangle in screen coordinates; none while the icon is not placed on a screen.
     virtual std::optional<Rect> iconFrame() const = 0;
+    // A notification from the icon, which goes away by itself: what the user must know about
+    // something that happened without their asking. Where the desktop shows no notifications,
+    // the backend writes title and body as one line to standard error instead.
+    virtual void showMessage(const std::string& title, const std::string& body) = 0;
 
     Signal<MouseButton> clicked;
 };

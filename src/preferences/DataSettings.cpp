@@ -19,18 +19,17 @@ std::array<DataStatistic, 2> DataSettings::statistics() const {
 }
 
 void DataSettings::exportHistory() {
-    const auto exported = m_store.exportHistory();
-    if (!exported) return;
-
     const auto destination =
         m_dialogs.chooseFileToSave({std::string(kSuggestedExportName), {"json"}});
-    if (destination) {
-        // A failed copy is not reported; the user sees no file where they asked for one.
-        if (const auto bytes = m_files.read(*exported))
-            (void)m_files.writeAtomically(*destination, *bytes);
-    }
-    // Unless the user chose the temporary file itself as the destination.
-    if (destination != exported) (void)m_files.remove(*exported);
+    if (!destination) return;
+    const ExportResult result = m_store.exportHistory(*destination);
+    if (result.ok()) return;
+    AlertRequest alert;
+    alert.message = "Could not export history";
+    alert.informativeText = "The history could not be written: " + result.error;
+    alert.style = AlertStyle::warning;
+    alert.buttons = {"OK"};
+    (void)m_alerts.runModal(alert);
 }
 
 void DataSettings::importHistory() {

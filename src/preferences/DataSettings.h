@@ -49,10 +49,9 @@ public:
     // "Total clips:" and "Pinned:", in that order.
     std::array<DataStatistic, 2> statistics() const;
 
-    // "Export history...": writes the export file, asks where to put it, and puts a copy there,
-    // replacing a file of that name (the dialog has asked before one is replaced). Nothing is
-    // reported when something fails. The temporary export file is removed afterwards, since it
-    // holds everything that was copied.
+    // "Export history...": asks where to put the export and writes it there, replacing a file of
+    // that name (the dialog has asked before one is replaced). A write that fails is reported in
+    // a modal alert.
     void exportHistory();
     // "Import history...": merges the chosen file into the history; a file that cannot be read
     // is reported in a modal alert, and the history stays as it was.

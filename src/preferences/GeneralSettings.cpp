@@ -13,8 +13,6 @@ constexpr std::string_view kGeneral = GeneralSettings::kSections[0];
 constexpr std::string_view kAppearance = GeneralSettings::kSections[1];
 constexpr std::string_view kPlacement = GeneralSettings::kSections[2];
 
-constexpr std::int64_t kBytesPerMB = 1'048'576;
-
 // One control of the tab: where it sits, what it says, and the settings key it is bound to
 // (empty for launch at login and the three limits, which are not bound to a key).
 struct ControlSpec {
@@ -158,14 +156,15 @@ std::optional<std::int64_t> parseWholeNumber(std::string_view text) {
 
 }  // namespace
 
-std::string clipLimitAlertText(std::int64_t excess) {
-    return "The " + std::to_string(excess) + " oldest unpinned clip" + (excess == 1 ? "" : "s") +
+std::string clipLimitAlertText(std::size_t removed) {
+    return "The " + std::to_string(removed) + " oldest unpinned clip" + (removed == 1 ? "" : "s") +
            " will be deleted. This cannot be undone.";
 }
 
-std::string totalSizeAlertText(std::int64_t megabytes) {
-    return "Oldest unpinned clips will be deleted until the history fits within " +
-           std::to_string(megabytes) + " MB. This cannot be undone.";
+std::string totalSizeAlertText(std::size_t removed, std::int64_t megabytes) {
+    return std::to_string(removed) + " unpinned clip" + (removed == 1 ? "" : "s") +
+           " will be deleted so that the history fits within " + std::to_string(megabytes) +
+           " MB. This cannot be undone.";
 }
 
 GeneralSettings::GeneralSettings(ClipStore& store, Settings& settings, Windows& windows,
@@ -368,12 +367,13 @@ void GeneralSettings::commit(GeneralControl field) {
     }
 }
 
+// The questions count what trimming would really remove: pinned clips stay whatever the limit,
+// and a clip larger than the whole size limit goes alone.
 void GeneralSettings::commitClipLimit(std::int64_t n) {
     if (n == m_store.maxClips()) return;
-    const auto count = static_cast<std::int64_t>(m_store.clips().size());
-    const std::int64_t excess = count - n;
-    if (excess >= 1 && !m_settings.skipMaxClipsWarning()) {
-        confirmReduction(K::maxClips, n, clipLimitAlertText(excess));
+    const std::size_t removed = m_store.clipsRemovedByLimits(n, m_store.maxTotalSizeMB());
+    if (removed >= 1 && !m_settings.skipMaxClipsWarning()) {
+        confirmReduction(K::maxClips, n, clipLimitAlertText(removed));
         return;
     }
     applyLimit(K::maxClips, n);
@@ -381,8 +381,9 @@ void GeneralSettings::commitClipLimit(std::int64_t n) {
 
 void GeneralSettings::commitTotalSize(std::int64_t n) {
     if (n == m_store.maxTotalSizeMB()) return;
-    if (m_store.totalByteSize() > n * kBytesPerMB && !m_settings.skipMaxClipsWarning()) {
-        confirmReduction(K::maxTotalSizeMB, n, totalSizeAlertText(n));
+    const std::size_t removed = m_store.clipsRemovedByLimits(m_store.maxClips(), n);
+    if (removed >= 1 && !m_settings.skipMaxClipsWarning()) {
+        confirmReduction(K::maxTotalSizeMB, n, totalSizeAlertText(removed, n));
         return;
     }
     applyLimit(K::maxTotalSizeMB, n);

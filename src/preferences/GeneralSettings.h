@@ -166,7 +166,7 @@ private:
 };
 
 // The texts of the two confirmation alerts.
-std::string clipLimitAlertText(std::int64_t excess);
-std::string totalSizeAlertText(std::int64_t megabytes);
+std::string clipLimitAlertText(std::size_t removed);
+std::string totalSizeAlertText(std::size_t removed, std::int64_t megabytes);
 
 }  // namespace kelvaro

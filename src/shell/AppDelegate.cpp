@@ -1,5 +1,7 @@
 #include "shell/AppDelegate.h"
 
+#include "panel/ClipRowText.h"
+
 namespace kelvaro {
 
 namespace {
@@ -19,6 +21,13 @@ AppearanceMode appearanceOf(Theme theme) {
 }
 
 }  // namespace
+
+AppDelegate::Notice tooLargeForHistoryNotice(std::int64_t byteCount, std::int64_t maxTotalSizeMB) {
+    return {"Clip not kept", "A clip of " + clipRowSizeText(byteCount) +
+                                 " is larger than the history's whole size limit (" +
+                                 std::to_string(maxTotalSizeMB) +
+                                 " MB), so it was not kept. The rest of the history stays."};
+}
 
 AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output)
     : m_platform(platform),
@@ -76,6 +85,18 @@ void AppDelegate::applicationDidFinishLaunching() {
         if (property == MonitorProperty::isPrivateModeEnabled) updateStatusIcon();
     }));
 
+    // A copy larger than the whole history's limit is dropped alone; the user is told why it
+    // is missing.
+    m_cancellables.push_back(m_store.clipTooLarge.connect([this](std::int64_t byteCount) {
+        const Notice notice = tooLargeForHistoryNotice(byteCount, m_store.maxTotalSizeMB());
+        m_platform.statusItem.showMessage(notice.title, notice.body);
+    }));
+
+    // Settings written from outside (`kelvaro defaults write` through this instance) take effect
+    // at once, as the same change made in the preferences or the menu does.
+    m_cancellables.push_back(m_platform.userDefaults.changed.connect(
+        [this](const std::string& key) { applyChangedSetting(key); }));
+
     // In place before polling starts, so that no copy is lost. The sound follows every
     // delivered clip, whatever the store made of it.
     m_monitor.setOnNewClip([this](ClipItem clip) {
@@ -129,9 +150,21 @@ void AppDelegate::applicationWillTerminate() {
 void AppDelegate::reportSaveFailure() {
     const std::string& reason = m_store.saveError();
     if (reason.empty()) return;
-    m_platform.statusItem.showNotification(
+    m_platform.statusItem.showMessage(
         "The history could not be saved",
         reason + ". It is kept in memory and saved as soon as that works again.");
+}
+
+void AppDelegate::applyChangedSetting(std::string_view key) {
+    if (key == keys::maxClips || key == keys::maxTotalSizeMB || key == keys::maxClipSizeKB ||
+        key == keys::maxClipSizeMB) {
+        m_store.applyStoredLimits();
+    } else if (key == keys::privateModeEnabled) {
+        const bool enabled = m_settings.privateModeEnabled();
+        if (enabled != m_monitor.isPrivateModeEnabled()) m_monitor.setPrivateModeEnabled(enabled);
+    } else if (key == keys::ignoredBundleIDs) {
+        m_monitor.setUserIgnoredBundleIDs(m_settings.ignoredBundleIDs());
+    }
 }
 
 void AppDelegate::applyTheme() {

@@ -41,6 +41,11 @@ namespace kelvaro {
 // each opening.
 class AppDelegate final : public PanelHost, public ShortcutHost {
 public:
+    // A notification's title and text.
+    struct Notice {
+        std::string title, body;
+    };
+
     // output receives the few lines meant for standard output (a login item that failed).
     AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output = {});
     ~AppDelegate() override;
@@ -61,6 +66,10 @@ public:
     // Stops polling and releases the shortcut. Nothing is saved: every change already was.
     void applicationWillTerminate();
 
+    // Applies a setting that the running application otherwise reads only at start, after its
+    // key changed: the three limits (trimming as the preferences do), private mode and the
+    // user's ignore list. A change the application made itself finds nothing to do.
+    void applyChangedSetting(std::string_view key);
     // The application's appearance from the theme setting, read at each call.
     void applyTheme();
     // Each reads its two settings at each call; a disabled sound plays nothing.
@@ -167,5 +176,8 @@ private:
     bool m_launched = false;
     LifetimeToken m_lifetime;
 };
+
+// What the user is told when a clip alone is larger than the history's total-size limit.
+AppDelegate::Notice tooLargeForHistoryNotice(std::int64_t byteCount, std::int64_t maxTotalSizeMB);
 
 }  // namespace kelvaro

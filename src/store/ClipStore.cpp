@@ -32,6 +32,11 @@ constexpr std::size_t kOverflowPrefixBytes = 4096;
 constexpr Seconds kTabSwitchCoverDelay{0.23};
 constexpr Seconds kTabSwitchUncoverDelay{0.01};
 
+// An import is read whole, and decoding it takes as much again: beyond this a file is refused
+// rather than risk the application's memory. The default history limit, 500 MB, fits in it with
+// room for the escapes of the JSON text.
+constexpr std::size_t kMostImportedBytes = std::size_t{1} << 30;
+
 // No real clip comes near a terabyte; counting at most this much per clip keeps the running total
 // far from overflowing whatever sizes a hand-made history file claims.
 constexpr std::int64_t kMaxCountedClipBytes = std::int64_t{1} << 40;
@@ -84,6 +89,16 @@ bool belongsToTab(const ClipItem& clip, FilterTab tab) {
 
 std::string overflowFailure(const ClipItem& clip) {
     return "Kelvaro: overflow write failed for clip " + clip.id.toString() + ": ";
+}
+
+// The clip as the history keeps a large one: its text shortened, its full text's file and size
+// named.
+void becomeOverflowClip(ClipItem& clip, std::string_view fullText,
+                        const std::filesystem::path& file, std::int64_t byteCount) {
+    clip.text = textPrefix(fullText, kOverflowPrefixLines, kOverflowPrefixBytes);
+    clip.isOverflow = true;
+    clip.overflowPath = file.string();
+    clip.overflowByteCount = byteCount;
 }
 
 std::int64_t wholeUnixSeconds(TimePoint time) {
@@ -164,6 +179,11 @@ void ClipStore::finishWaitingClips() {
 
 AddClipResult ClipStore::addNow(ClipItem clip, OverflowWrite write) {
     const auto byteCount = static_cast<std::int64_t>(clip.text.size());
+    // Trimming would remove it at once, and nothing else; its overflow file is not even written.
+    if (!clip.isPinned && isTooLargeForHistory(byteCount)) {
+        clipTooLarge.emit(byteCount);
+        return AddClipResult::tooLarge;
+    }
     if (byteCount > bytesOf(m_maxClipSizeKB, kBytesPerKB)) {
         return addOverflowClip(std::move(clip), byteCount, write);
     }
@@ -188,10 +208,7 @@ AddClipResult ClipStore::addOverflowClip(ClipItem clip, std::int64_t byteCount,
     // The whole text moves to the writer, which also frees it: a copy of a hundred megabytes
     // costs the main thread neither the write nor giving back its memory.
     auto whole = std::make_shared<const std::string>(std::move(clip.text));
-    clip.text = textPrefix(*whole, kOverflowPrefixLines, kOverflowPrefixBytes);
-    clip.isOverflow = true;
-    clip.overflowPath = path.string();
-    clip.overflowByteCount = byteCount;
+    becomeOverflowClip(clip, *whole, path, byteCount);
 
     if (write == OverflowWrite::atOnce) {
         const FileStatus status = m_files.writeAtomically(path, *whole);
@@ -285,13 +302,13 @@ void ClipStore::clearUnpinned() {
     // Clips still waiting were copied before the clear and are never pinned.
     m_waitingClips.clear();
     if (m_writingClip) m_writingClipCleared = true;
-    const bool any = removeClipsFrom(0, [](const ClipItem& clip) { return !clip.isPinned; });
+    const bool any = removeClipsFrom(0, [&](std::size_t i) { return !m_clips[i].isPinned; });
     saveHistory();
     if (any) changed.emit(StoreProperty::clips);
 }
 
 void ClipStore::deleteClip(const Uuid& id) {
-    if (!removeClipsFrom(0, [&](const ClipItem& clip) { return clip.id == id; })) return;
+    if (!removeClipsFrom(0, [&](std::size_t i) { return m_clips[i].id == id; })) return;
     saveHistory();
     changed.emit(StoreProperty::clips);
 }
@@ -302,7 +319,7 @@ bool ClipStore::removeClipsFrom(std::size_t first, Predicate remove) {
     auto& records = m_clips.records();
     std::size_t kept = first;
     for (std::size_t i = first; i < records.size(); ++i) {
-        if (remove(records[i]->clip)) {
+        if (remove(i)) {
             m_totalByteSize -= clipByteSize(records[i]->clip);
             if (auto path = ownOverflowFile(records[i]->clip))
                 releasedFiles.push_back(std::move(*path));
@@ -555,10 +572,13 @@ std::optional<std::filesystem::path> ClipStore::ownOverflowFile(const ClipItem& 
     return normal;
 }
 
+std::optional<std::string> ClipStore::readOverflowText(const ClipItem& clip) const {
+    if (const auto path = ownOverflowFile(clip)) return m_files.read(*path);
+    return std::nullopt;
+}
+
 std::string ClipStore::clipFullText(const ClipItem& clip) const {
-    if (const auto path = ownOverflowFile(clip)) {
-        if (std::optional<std::string> text = m_files.read(*path)) return std::move(*text);
-    }
+    if (std::optional<std::string> text = readOverflowText(clip)) return std::move(*text);
     return clip.text;
 }
 
@@ -584,7 +604,7 @@ std::int64_t ClipStore::totalByteSize() const {
 
 void ClipStore::setMaxClips(std::int64_t value) {
     setLimit(m_maxClips, value, StoreProperty::maxClips);
-    m_settings.setMaxClips(value);
+    writeLimit([&] { m_settings.setMaxClips(value); });
     enforceLimits();
     saveHistory();
 }
@@ -592,12 +612,33 @@ void ClipStore::setMaxClips(std::int64_t value) {
 void ClipStore::setMaxClipSizeKB(std::int64_t value) {
     // Applies to clips added from now on; existing clips stay inline or in their files.
     setLimit(m_maxClipSizeKB, value, StoreProperty::maxClipSizeKB);
-    m_settings.setMaxClipSizeKB(value);
+    writeLimit([&] { m_settings.setMaxClipSizeKB(value); });
 }
 
 void ClipStore::setMaxTotalSizeMB(std::int64_t value) {
     setLimit(m_maxTotalSizeMB, value, StoreProperty::maxTotalSizeMB);
-    m_settings.setMaxTotalSizeMB(value);
+    writeLimit([&] { m_settings.setMaxTotalSizeMB(value); });
+    enforceLimits();
+    saveHistory();
+}
+
+void ClipStore::writeLimit(const std::function<void()>& write) {
+    m_writingLimit = true;
+    write();
+    m_writingLimit = false;
+}
+
+void ClipStore::applyStoredLimits() {
+    if (m_writingLimit) return;
+    const std::int64_t maxClips = m_settings.maxClips();
+    const std::int64_t maxTotalSizeMB = m_settings.maxTotalSizeMB();
+    m_writingLimit = true;  // the migration of the older clip-size key writes
+    const std::int64_t maxClipSizeKB = m_settings.readMaxClipSizeKBMigrating();
+    m_writingLimit = false;
+    setLimit(m_maxClipSizeKB, maxClipSizeKB, StoreProperty::maxClipSizeKB);
+    if (maxClips == m_maxClips && maxTotalSizeMB == m_maxTotalSizeMB) return;
+    setLimit(m_maxClips, maxClips, StoreProperty::maxClips);
+    setLimit(m_maxTotalSizeMB, maxTotalSizeMB, StoreProperty::maxTotalSizeMB);
     enforceLimits();
     saveHistory();
 }
@@ -615,27 +656,58 @@ void ClipStore::enforceLimits() {
 // Removes the oldest unpinned clips until both limits hold or only pinned clips are left: one
 // walk from the end with a running count and size, then one pass that closes the gaps.
 bool ClipStore::trim() {
-    const std::int64_t byteLimit = bytesOf(m_maxTotalSizeMB, kBytesPerMB);
+    const TrimPlan plan = planTrim(m_maxClips, m_maxTotalSizeMB);
+    if (plan.removed == 0) return false;
+    // Trimming takes clips from the end, so only the tail from the first one taken is walked.
+    const auto first = static_cast<std::size_t>(
+        std::find(plan.flags.begin(), plan.flags.end(), 1) - plan.flags.begin());
+    removeClipsFrom(first, [&](std::size_t i) { return plan.flags[i] != 0; });
+    return true;
+}
+
+// A clip larger than the whole total-size limit can never fit, and removing other clips does not
+// make it fit: it goes alone when it is unpinned and stays out of the measure when it is pinned,
+// so that it never takes the rest of the history with it. The other clips are then trimmed
+// oldest first.
+ClipStore::TrimPlan ClipStore::planTrim(std::int64_t maxClips, std::int64_t maxTotalSizeMB) const {
+    const std::int64_t byteLimit = bytesOf(maxTotalSizeMB, kBytesPerMB);
     auto count = static_cast<std::int64_t>(m_clips.size());
     std::int64_t total = m_totalByteSize;
-    const auto fits = [&] { return count <= m_maxClips && total <= byteLimit; };
-    if (fits()) return false;
+    const auto fits = [&] { return count <= maxClips && total <= byteLimit; };
+    TrimPlan plan;
+    if (fits()) return plan;
 
-    // Only the tail from the first clip removed onward is looked at, so a copy into a full
-    // history costs the same whatever the history's size.
-    std::size_t first = m_clips.size();
-    std::size_t removed = 0;
+    plan.flags.assign(m_clips.size(), 0);
+    const auto removeAt = [&](std::size_t i) {
+        plan.flags[i] = 1;
+        ++plan.removed;
+        --count;
+    };
+    // Only a history over the byte limit can hold a clip larger than the limit.
+    if (total > byteLimit) {
+        for (std::size_t i = 0; i < m_clips.size(); ++i) {
+            const std::int64_t size = clipByteSize(m_clips[i]);
+            if (size <= byteLimit) continue;
+            total -= size;
+            if (!m_clips[i].isPinned) removeAt(i);
+        }
+    }
     for (std::size_t i = m_clips.size(); i > 0 && !fits(); --i) {
         const ClipItem& clip = m_clips[i - 1];
-        if (clip.isPinned) continue;
-        first = i - 1;
-        ++removed;
-        --count;
+        if (clip.isPinned || plan.flags[i - 1]) continue;
+        removeAt(i - 1);
         total -= clipByteSize(clip);
     }
-    if (removed == 0) return false;
-    removeClipsFrom(first, [](const ClipItem& clip) { return !clip.isPinned; });
-    return true;
+    return plan;
+}
+
+std::size_t ClipStore::clipsRemovedByLimits(std::int64_t maxClips,
+                                            std::int64_t maxTotalSizeMB) const {
+    return planTrim(maxClips, maxTotalSizeMB).removed;
+}
+
+bool ClipStore::isTooLargeForHistory(std::int64_t byteCount) const {
+    return byteCount > bytesOf(m_maxTotalSizeMB, kBytesPerMB);
 }
 
 // ---- Filter tabs and search -------------------------------------------------------------------
@@ -758,35 +830,68 @@ void ClipStore::cycleTab(TabDirection direction) {
 
 // ---- Export and import ----------------------------------------------------------------------
 
-std::optional<std::filesystem::path> ClipStore::exportHistory() {
-    const std::string bytes = encodeHistory(m_clips, JsonWriter::Layout::pretty);
-    const std::filesystem::path folder = m_files.temporaryDirectory();
-    // $TMPDIR may name a folder nobody has created yet.
-    (void)m_files.createDirectories(folder);
-    const std::filesystem::path location =
-        folder /
-        ("Kelvaro_export_" + std::to_string(wholeUnixSeconds(m_scheduler.now())) + ".json");
-    // The location is handed back even when the write fails: the step that copies it to the
-    // user's chosen place then finds no file.
-    if (const FileStatus status = m_files.writeAtomically(location, bytes); !status) {
-        m_files.log("Kelvaro: could not write the export file: " + status.error);
+ExportResult ClipStore::exportHistory(const std::optional<std::filesystem::path>& destination) {
+    const std::string bytes =
+        encodeExport(m_clips, [this](const ClipItem& clip) { return readOverflowText(clip); });
+    std::filesystem::path location;
+    if (destination) {
+        location = *destination;
+    } else {
+        // The shared temporary folder is open to every user: a name there that someone else
+        // could guess and take first is never used.
+        std::filesystem::path folder;
+        if (const FileStatus status =
+                m_files.createPrivateTemporaryDirectory("kelvaro-export-", folder);
+            !status)
+            return {std::nullopt, "could not make a folder for the export: " + status.error};
+        location = folder / ("Kelvaro_export_" +
+                             std::to_string(wholeUnixSeconds(m_scheduler.now())) + ".json");
     }
-    return location;
+    if (const FileStatus status = m_files.writeAtomically(location, bytes); !status)
+        return {std::nullopt, status.error};
+    return {location, {}};
+}
+
+// An export carries overflow texts whole; this history's clip-size limit decides again which of
+// them live in an overflow file. A file that cannot be written leaves the clip inline: an import
+// never loses text.
+void ClipStore::moveLargeImportedText(ClipItem& clip) {
+    const auto byteCount = static_cast<std::int64_t>(clip.text.size());
+    if (clip.isOverflow || m_overflowDir.empty() ||
+        byteCount <= bytesOf(m_maxClipSizeKB, kBytesPerKB))
+        return;
+    const std::filesystem::path path = m_overflowDir / (clip.id.toString() + ".txt");
+    if (const FileStatus status = m_files.writeAtomically(path, clip.text); !status) {
+        m_files.log(overflowFailure(clip) + status.error + "; the imported clip stays inline");
+        return;
+    }
+    const std::string whole = std::move(clip.text);
+    becomeOverflowClip(clip, whole, path, byteCount);
+    clip.hasEmoji = containsEmoji(clip.text);
 }
 
 ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
-    const std::optional<std::string> bytes = m_files.read(location);
-    if (!bytes) return {"could not read " + location.string(), 0};
+    // The file is the user's choice and may be anything: a FIFO, a device, a file of any size.
+    const Files::BoundedRead read = m_files.readRegularFile(location, kMostImportedBytes);
+    if (!read.bytes) return {"could not read " + read.error};
+    const std::optional<std::string>& bytes = read.bytes;
     HistoryDecodeResult decoded = decodeHistory(*bytes, bytes->capacity() - bytes->size());
-    if (!decoded.ok()) return {decoded.error, 0};
+    if (!decoded.ok()) return {decoded.error};
 
     // Entries of the file are compared with the history only, not with one another.
     std::unordered_set<Uuid> known;
     known.reserve(m_clips.size());
     for (const ClipItem& clip : m_clips) known.insert(clip.id);
     std::size_t added = 0;
+    std::size_t tooLarge = 0;
     for (ClipItem& clip : decoded.clips) {
         if (known.count(clip.id)) continue;
+        if (!clip.isPinned && isTooLargeForHistory(clipByteSize(clip))) {
+            clipTooLarge.emit(clipByteSize(clip));
+            ++tooLarge;
+            continue;
+        }
+        moveLargeImportedText(clip);
         m_totalByteSize += clipByteSize(clip);
         m_clips.records().push_back(std::make_shared<ClipRecord>(ClipRecord{std::move(clip), {}}));
         ++added;
@@ -795,7 +900,7 @@ ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
     trim();
     saveHistory();
     changed.emit(StoreProperty::clips);
-    return {"", added};
+    return {"", added, tooLarge};
 }
 
 // Stable: clips of equal time keep their order, so existing clips stay ahead of imported ones.

@@ -42,11 +42,19 @@ enum class AddClipResult {
     added,                // inserted at the top (trimming may still have removed it at once)
     duplicate,            // it repeated the newest unpinned clip and was dropped
     overflowWriteFailed,  // its overflow file could not be written; it was dropped and logged
+    tooLarge,             // alone it is larger than the total-size limit; it was dropped
+};
+
+struct ExportResult {
+    std::optional<std::filesystem::path> location;  // where the export was written
+    std::string error;                              // why it was not, when it was not
+    bool ok() const { return location.has_value(); }
 };
 
 struct ImportResult {
     std::string error;      // empty when the file was read and decoded
-    std::size_t added = 0;  // clips merged in (before trimming)
+    std::size_t added = 0;     // clips merged in (before trimming)
+    std::size_t tooLarge = 0;  // new clips left out, each alone larger than the total-size limit
     bool ok() const { return error.empty(); }
 };
 
@@ -125,8 +133,14 @@ public:
     void setMaxClipSizeKB(std::int64_t value);  // writes through only
     std::int64_t maxTotalSizeMB() const;
     void setMaxTotalSizeMB(std::int64_t value);  // writes through, trims, saves
+    // Takes the limits as they are stored now, written from outside the store (the command line
+    // through the running application): a lowered count or total trims and saves, as the setters
+    // do. The store's own writes through the setters change nothing here.
+    void applyStoredLimits();
     std::int64_t totalByteSize() const;
     void enforceLimits();  // trims, does not save
+    // How many clips trimming would remove under these limits, the history as it stands.
+    std::size_t clipsRemovedByLimits(std::int64_t maxClips, std::int64_t maxTotalSizeMB) const;
 
     // Filter tabs and search.
     // The clips of the tab in force matching the search, in history order. The pointers stay
@@ -143,13 +157,21 @@ public:
     void cycleTab(TabDirection direction);
 
     // Export and import.
-    // Writes the pretty-printed history to the temporary folder; nothing when encoding fails.
-    std::optional<std::filesystem::path> exportHistory();
+    // Writes the export (the pretty-printed history, overflow clips with their full text) to
+    // destination, atomically, or, without one, into a new folder of the temporary folder that
+    // only the user can enter, as Kelvaro_export_<Unix seconds>.json. Nothing is read back; a
+    // failed write is an error.
+    ExportResult exportHistory(const std::optional<std::filesystem::path>& destination = {});
     // Merges the file's clips that are new to this history, sorts newest first, trims, saves.
+    // A text larger than the clip-size limit goes to an overflow file, as a copy's does.
     // A file that cannot be read or decoded changes nothing; the result names the problem.
     ImportResult importHistory(const std::filesystem::path& location);
 
     Signal<StoreProperty> changed;
+    // A clip (its size in bytes) that did not enter the history, or left it on import, because
+    // alone it is larger than the total-size limit. Lowering a limit tells nothing here: the
+    // user confirmed what goes.
+    Signal<std::int64_t> clipTooLarge;
 
 private:
     void locateFolders();
@@ -165,15 +187,24 @@ private:
     enum class SearchKeys { keep, drop };
     template <typename Change>
     void changeClip(std::size_t index, SearchKeys keys, Change change);
-    // Removes the clips from index first on that the predicate picks, keeping the others in
-    // order, and the overflow files that no remaining clip names; whether any was removed.
+    // Removes the clips from index first on whose index the predicate picks (indexes as they
+    // were before the call), keeping the others in order, and the overflow files that no
+    // remaining clip names; whether any was removed.
     template <typename Predicate>
     bool removeClipsFrom(std::size_t first, Predicate remove);
     // Removes each candidate file that no clip names (clips with the id sparing not counted).
     void removeUnreferencedOverflowFiles(std::vector<std::filesystem::path> candidates,
                                          const Uuid* sparing = nullptr);
+    // The clips trimming removes under the given limits: flags parallel to m_clips.
+    struct TrimPlan {
+        std::vector<char> flags;
+        std::size_t removed = 0;
+    };
+    TrimPlan planTrim(std::int64_t maxClips, std::int64_t maxTotalSizeMB) const;
     bool trim();
+    bool isTooLargeForHistory(std::int64_t byteCount) const;
     void setLimit(std::int64_t& limit, std::int64_t value, StoreProperty property);
+    void writeLimit(const std::function<void()>& write);
     void sortNewestFirst();
     // Keeps a record that leaves the history alive for the write under way, if any.
     void retire(SharedClipRecord record);
@@ -182,6 +213,9 @@ private:
     void retrySaveLater();
     bool moveAsideUnusableHistory();
     std::optional<std::filesystem::path> ownOverflowFile(const ClipItem& clip) const;
+    // The text of the clip's own overflow file, when it has one that can be read.
+    std::optional<std::string> readOverflowText(const ClipItem& clip) const;
+    void moveLargeImportedText(ClipItem& clip);
     const ClipSearchKeys& searchKeys(std::size_t index) const;
     bool matchesQuery(std::size_t index, std::string_view foldedQuery,
                       const BytePairFilter& queryPairs) const;
@@ -214,6 +248,7 @@ private:
     std::int64_t m_maxClips;
     std::int64_t m_maxClipSizeKB;
     std::int64_t m_maxTotalSizeMB;
+    bool m_writingLimit = false;  // a setter is writing its value through
 
     // Empty when the platform reports no application-support folder: the history then lives in
     // memory only.

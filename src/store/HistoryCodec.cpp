@@ -148,6 +148,40 @@ std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout) {
                        [](const SharedClipRecord& record) -> const ClipItem& { return record->clip; });
 }
 
+namespace {
+
+template <typename Clips>
+std::string encodeExportOf(const Clips& clips, const FullTextReader& fullText) {
+    std::string out;
+    JsonWriter w(out, JsonWriter::Layout::pretty);
+    w.beginArray();
+    for (const ClipItem& clip : clips) {
+        std::optional<std::string> text = clip.isOverflow ? fullText(clip) : std::nullopt;
+        if (!text) {
+            writeClip(w, clip);
+            continue;
+        }
+        ClipItem whole = clip;
+        whole.text = std::move(*text);
+        whole.isOverflow = false;
+        whole.overflowPath.reset();
+        whole.overflowByteCount.reset();
+        writeClip(w, whole);
+    }
+    w.endArray();
+    return out;
+}
+
+}  // namespace
+
+std::string encodeExport(std::span<const ClipItem> clips, const FullTextReader& fullText) {
+    return encodeExportOf(clips, fullText);
+}
+
+std::string encodeExport(const ClipList& clips, const FullTextReader& fullText) {
+    return encodeExportOf(clips, fullText);
+}
+
 std::string formatHistoryDate(TimePoint time) {
     char date[kDateLength];
     formatDate(time, date);

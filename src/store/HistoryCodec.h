@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -23,6 +24,14 @@ void appendClipJson(std::string& out, const ClipItem& clip,
 std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout);
 std::string encodeRecords(std::span<const ClipRecord* const> records, JsonWriter::Layout layout);
 std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout);
+
+// An export: the history format, pretty-printed, holding everything the history does. An overflow
+// clip whose full text fullText gives is written as an inline clip carrying that text (isOverflow
+// false, no overflowPath or overflowByteCount), so that any reader of the format gets it whole;
+// one whose text is not at hand keeps its history form.
+using FullTextReader = std::function<std::optional<std::string>(const ClipItem&)>;
+std::string encodeExport(std::span<const ClipItem> clips, const FullTextReader& fullText);
+std::string encodeExport(const ClipList& clips, const FullTextReader& fullText);
 
 struct HistoryDecodeResult {
     std::vector<ClipItem> clips;

@@ -180,7 +180,7 @@ TEST_F(HistoryCommandsTest, ExportWritesTheFileAndRefusesToOverwriteWithoutForce
     add("exported text");
     const Outcome temp = run({"export"});
     ASSERT_EQ(temp.status, 0) << temp.err;
-    EXPECT_EQ(temp.out.rfind("/tmp/Kelvaro_export_", 0), 0u) << temp.out;
+    EXPECT_EQ(temp.out.rfind("/tmp/kelvaro-export-", 0), 0u) << temp.out;
 
     files.putFile("/home/user/out.json", "precious");
     const Outcome refused = run({"export", "/home/user/out.json"});
@@ -191,6 +191,31 @@ TEST_F(HistoryCommandsTest, ExportWritesTheFileAndRefusesToOverwriteWithoutForce
     ASSERT_EQ(forced.status, 0) << forced.err;
     EXPECT_EQ(forced.out, "/home/user/out.json\n");
     EXPECT_TRUE(decodeHistory(*files.read("/home/user/out.json")).ok());
+}
+
+// Another user can create files in the shared temporary folder under the names an export would
+// take; none of them is ever written to or read back.
+TEST_F(HistoryCommandsTest, AnExportNeverUsesAFilePlantedInTheTemporaryFolder) {
+    add("mine");
+    ClipItem planted;
+    planted.text = "planted";
+    for (int second = 0; second < 5; ++second) {
+        const std::string name = "/tmp/Kelvaro_export_" + std::to_string(1714555800 + second) + ".json";
+        files.putFile(name, encodeHistory(std::vector<ClipItem>{planted}, JsonWriter::Layout::pretty));
+    }
+    // Another user's file in a sticky folder cannot be replaced.
+    files.failWrites([](const auto& path) { return path.parent_path() == "/tmp"; });
+
+    const Outcome exported = run({"export", "/home/user/out.json"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const auto decoded = decodeHistory(*files.read("/home/user/out.json"));
+    ASSERT_EQ(decoded.clips.size(), 1u);
+    EXPECT_EQ(decoded.clips[0].text, "mine");
+
+    files.failWrites([](const auto& path) { return path == "/home/user/failed.json"; });
+    const Outcome failed = run({"export", "/home/user/failed.json"});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_NE(failed.err.find("/home/user/failed.json"), std::string::npos) << failed.err;
 }
 
 TEST_F(HistoryCommandsTest, ImportMergesNewClipsAndRejectsBadFilesWithoutChange) {

@@ -201,6 +201,50 @@ TEST_F(ClipboardMonitorTest, TheClipboardTextIsKnownOnceReadAndForOwnWrites) {
     EXPECT_EQ(monitor->clipboardText(), std::nullopt);
 }
 
+TEST_F(ClipboardMonitorTest, ARecordedCopyOutlivesItsOwnerAndNothingElseDoes) {
+    struct Case {
+        const char* name;
+        std::function<void(ClipboardMonitor&, FakePasteboard&, FakeWorkspace&)> copy;
+        bool kept;
+    };
+    const std::vector<Case> cases = {
+        {"a recorded copy",
+         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyText("the copy"); }, true},
+        {"a copy in private mode",
+         [](ClipboardMonitor& m, FakePasteboard& p, FakeWorkspace&) {
+             m.setPrivateModeEnabled(true);
+             p.copyText("the copy");
+         },
+         false},
+        {"a copy in an ignored application",
+         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace& w) {
+             w.setFrontmost("org.keepassxc.KeePassXC", "KeePassXC");
+             p.copyText("the copy");
+         },
+         false},
+        {"a concealed copy",
+         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyConcealedText("the copy"); },
+         false},
+    };
+    for (const Case& c : cases) {
+        defaults.remove(keys::privateModeEnabled);
+        workspace.setFrontmost("org.example.editor", "Editor");
+        clips.clear();
+        start();
+        c.copy(*monitor, pasteboard, workspace);
+        scheduler.runPending();
+        const std::size_t recorded = clips.size();
+        const int ownWrites = pasteboard.ownWrites();
+        pasteboard.ownerQuits();
+        scheduler.advance(1);
+        EXPECT_EQ(pasteboard.contents().text,
+                  c.kept ? std::optional<std::string>("the copy") : std::nullopt)
+            << c.name;
+        EXPECT_EQ(pasteboard.ownWrites(), ownWrites + (c.kept ? 1 : 0)) << c.name;
+        EXPECT_EQ(clips.size(), recorded) << c.name << ": the owner's going was recorded";
+    }
+}
+
 TEST_F(ClipboardMonitorTest, ANewClipCarriesTheCopyAndTheTimeItWasMade) {
     start();
     scheduler.advance(2);

@@ -25,11 +25,25 @@ public:
         m_process.start(KELVARO_TEST_CLIPBOARD_OWNER, arguments);
         m_ready = m_process.waitForReadyRead(5000) && m_process.readLine().trimmed() == "ready";
     }
-    ~TestOwner() {
+    ~TestOwner() { kill(); }
+    void kill() {
         m_process.kill();
         m_process.waitForFinished(5000);
     }
     bool ready() const { return m_ready; }
+    // Waits for a line it prints, skipping the others.
+    bool waitForLine(const QByteArray& wanted) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            while (m_process.canReadLine()) {
+                if (m_process.readLine().trimmed() == wanted) return true;
+            }
+            m_process.waitForReadyRead(20);
+            QCoreApplication::processEvents();
+        }
+        return false;
+    }
+    void sendLine() { m_process.write("\n"); }
     // The targets it was asked for so far.
     QStringList served() {
         QStringList targets;
@@ -273,6 +287,68 @@ TEST_F(X11PasteboardTest, WhatIsOnTheClipboardAtStartIsNoChangeAndNotRead) {
     EXPECT_EQ(pasteboard->changeCount(), 0);
     EXPECT_EQ(announcements, 0);
     EXPECT_EQ(owner.served(), (QStringList{"UTF8_STRING"})) << "only xclip asked";
+}
+
+// --- The clipboard outlives its owner ------------------------------------------------------
+
+TEST_F(X11PasteboardTest, AnOwnerThatQuitsHandsItsClipboardToAListenerThatKnowsIt) {
+    for (const bool known : {true, false}) {
+        TestOwner owner({"--save-on-exit", "kept after its owner quit"});
+        ASSERT_TRUE(owner.ready());
+        ASSERT_TRUE(nextChange());
+        const std::optional<std::string> copied = text();
+        ASSERT_EQ(copied, "kept after its owner quit");
+        Subscription keeper = pasteboard->ownerLeaving.connect([&] {
+            if (known) pasteboard->setPlainText(*copied);
+        });
+        const std::int64_t before = pasteboard->changeCount();
+        owner.sendLine();
+        ASSERT_TRUE(owner.waitForLine(known ? "handed over" : "not handed over")) << known;
+        if (known) {
+            ASSERT_TRUE(waitUntil([&] { return xclipPaste() == copied; }));
+            EXPECT_EQ(pasteboard->changeCount(), before + 1) << "one own write, no copy";
+        }
+    }
+}
+
+TEST_F(X11PasteboardTest, AnOwnerThatVanishesLeavesItsTextWithAListenerThatKnowsIt) {
+    {
+        TestOwner owner({"--slow", "0", "kept after its owner vanished"});
+        ASSERT_TRUE(owner.ready());
+        ASSERT_TRUE(nextChange());
+        const std::optional<std::string> copied = text();
+        Subscription keeper =
+            pasteboard->ownerLeaving.connect([&] { pasteboard->setPlainText(*copied); });
+        const std::int64_t before = pasteboard->changeCount();
+        const int announced = announcements;
+        owner.kill();
+        ASSERT_TRUE(waitUntil([&] { return pasteboard->changeCount() == before + 1; }));
+        ASSERT_TRUE(waitUntil([&] { return xclipPaste() == copied; }));
+        EXPECT_EQ(announcements, announced) << "the owner's going is no change of its own";
+    }
+    // Without a keeper the clipboard is empty, and that is a change with nothing to read.
+    ASSERT_TRUE(xclipCopy("about to go"));
+    ASSERT_TRUE(nextChange());
+    TestOwner owner({"--slow", "0", "going without a keeper"});
+    ASSERT_TRUE(owner.ready());
+    ASSERT_TRUE(nextChange());
+    owner.kill();
+    ASSERT_TRUE(nextChange());
+    const std::optional<PasteboardContent> content = read();
+    ASSERT_TRUE(content);
+    EXPECT_EQ(content->text, std::nullopt);
+}
+
+TEST_F(X11PasteboardTest, AtItsEndTheApplicationHandsItsTextToAnotherManager) {
+    pasteboard.reset();
+    TestOwner manager({"--manager"});
+    ASSERT_TRUE(manager.ready());
+    create();
+    pasteboard->setPlainText("outlives the application");
+    ASSERT_TRUE(waitUntil([] { return xclipPaste() == "outlives the application"; }));
+    pasteboard.reset();
+    ASSERT_TRUE(manager.waitForLine("kept outlives the application"));
+    EXPECT_EQ(xclipPaste(), "outlives the application");
 }
 
 }  // namespace

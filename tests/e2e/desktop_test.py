@@ -109,6 +109,26 @@ def test_a_slow_owners_copy_is_judged_by_the_moment_it_was_made(d):
         check(d.clip(text) is None, "recorded: " + text)
 
 
+def test_a_copy_outlives_the_application_that_made_it(d):
+    d.activate(d.terminal)
+    # An application that quits as Qt and GTK ones do, asking the clipboard manager to keep it.
+    owner = d.own_clipboard("--save-on-exit", "copied by an application that quit")
+    wait_until("the copy in the history", lambda: d.clip("copied by an application that quit"))
+    owner.stdin.write(b"\n")  # it quits
+    wait_for_line(owner, b"handed over")
+    check(d.clipboard() == "copied by an application that quit", "the clipboard went with it")
+    # One that vanishes without a word.
+    owner = d.own_clipboard("--slow", "0", "copied by an application that vanished")
+    wait_until("the copy in the history", lambda: d.clip("copied by an application that vanished"))
+    owner.kill()
+    owner.wait(DEADLINE)
+    wait_until("the clipboard to hold the copy again",
+               lambda: d.clipboard() == "copied by an application that vanished")
+    d.settle()
+    for text in ("copied by an application that quit", "copied by an application that vanished"):
+        check(d.count(text) == 1, "%r is in the history %d times" % (text, d.count(text)))
+
+
 def test_the_shortcut_opens_the_panel_and_escape_closes_it(d):
     d.activate(d.terminal)
     d.press_shortcut()
@@ -310,6 +330,7 @@ TESTS = [
     test_copy_is_recorded_with_the_application_in_front,
     test_private_mode_ignored_applications_and_passwords_are_not_recorded,
     test_a_slow_owners_copy_is_judged_by_the_moment_it_was_made,
+    test_a_copy_outlives_the_application_that_made_it,
     test_the_shortcut_opens_the_panel_and_escape_closes_it,
     test_a_clipboard_owner_that_never_answers_freezes_nothing,
     test_down_and_return_paste_into_the_terminal_without_a_duplicate,

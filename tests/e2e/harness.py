@@ -197,7 +197,8 @@ class Desktop:
             check(self.kelvaro("private").returncode == 0, "the application did not answer")
 
     def own_clipboard(self, *args):
-        process = self.spawn([OWNER, *args], stdout=subprocess.PIPE, bufsize=0)
+        process = self.spawn([OWNER, *args], stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                             bufsize=0)
         wait_for_line(process, b"ready")
         return process
 

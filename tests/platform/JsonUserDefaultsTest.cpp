@@ -16,35 +16,11 @@ namespace kelvaro {
 namespace {
 
 // The real file system, with the log lines kept for the test.
-class RecordingFiles final : public Files {
+class RecordingFiles final : public LinuxFiles {
 public:
-    std::filesystem::path applicationSupportDirectory() const override {
-        return m_files.applicationSupportDirectory();
-    }
-    std::filesystem::path temporaryDirectory() const override {
-        return m_files.temporaryDirectory();
-    }
-    FileStatus createDirectories(const std::filesystem::path& dir) override {
-        return m_files.createDirectories(dir);
-    }
-    bool exists(const std::filesystem::path& path) const override { return m_files.exists(path); }
-    std::optional<std::string> read(const std::filesystem::path& path) const override {
-        return m_files.read(path);
-    }
-    FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override {
-        return m_files.writeAtomically(path, bytes);
-    }
-    FileStatus moveAside(const std::filesystem::path& from,
-                         const std::filesystem::path& to) override {
-        return m_files.moveAside(from, to);
-    }
-    FileStatus remove(const std::filesystem::path& path) override { return m_files.remove(path); }
     void log(std::string_view line) override { lines.emplace_back(line); }
 
     std::vector<std::string> lines;
-
-private:
-    LinuxFiles m_files;
 };
 
 unsigned permissions(const std::filesystem::path& path) {

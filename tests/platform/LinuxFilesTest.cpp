@@ -206,5 +206,33 @@ TEST_F(LinuxFilesTest, AProcessKilledWhileWritingLeavesOneWholeVersion) {
     }
 }
 
+
+TEST_F(LinuxFilesTest, ReadingAFileFromOutsideIsBoundedAndRefusesAnythingButAFile) {
+    putFile(temp / "small.json", "[]");
+    putFile(temp / "large.json", std::string(5000, 'x'));
+    ASSERT_EQ(::mkfifo((temp / "fifo").c_str(), 0600), 0);
+
+    const auto small = files.readRegularFile(temp / "small.json", 4096);
+    ASSERT_TRUE(small.bytes) << small.error;
+    EXPECT_EQ(*small.bytes, "[]");
+    EXPECT_GE(small.bytes->capacity() - small.bytes->size(), Files::kReadPadding);
+
+    // A FIFO nobody writes, an endless device and a folder are refused at once, unread.
+    const std::pair<std::filesystem::path, const char*> refused[] = {
+        {temp / "large.json", "larger than 4096 bytes"},
+        {temp / "fifo", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {temp.path(), "not a regular file"},
+        {temp / "missing", "No such file"},
+    };
+    for (const auto& [path, reason] : refused) {
+        SCOPED_TRACE(path.string());
+        const auto read = files.readRegularFile(path, 4096);
+        EXPECT_FALSE(read.bytes);
+        EXPECT_NE(read.error.find(path.string()), std::string::npos) << read.error;
+        EXPECT_NE(read.error.find(reason), std::string::npos) << read.error;
+    }
+}
+
 }  // namespace
 }  // namespace kelvaro

@@ -77,17 +77,20 @@ TEST_F(DataSettingsTest, CancelledExportWritesNothingAndOffersTheNameEvenWhenEmp
     ASSERT_EQ(fake.fileDialogs.saveRequests().size(), 1u);
     EXPECT_EQ(fake.fileDialogs.saveRequests()[0].suggestedName, "Kelvaro_export.json");
     EXPECT_TRUE(temporaryFiles().empty());
-    EXPECT_EQ(fake.files.writeCount(), writesBefore + 1);  // the temporary export only
+    EXPECT_EQ(fake.files.writeCount(), writesBefore);  // nothing at all
     EXPECT_TRUE(fake.alerts.shown().empty());
 }
 
-TEST_F(DataSettingsTest, FailedCopyIsNotReported) {
+TEST_F(DataSettingsTest, AFailedExportIsReported) {
     addClips(1);
     fake.files.failWrites([](const std::filesystem::path& p) { return p.string() == "/out.json"; });
     fake.fileDialogs.scriptSave(std::filesystem::path("/out.json"));
     data().exportHistory();
     EXPECT_FALSE(fake.files.files().count("/out.json"));
-    EXPECT_TRUE(fake.alerts.shown().empty());
+    ASSERT_EQ(fake.alerts.shown().size(), 1u);
+    EXPECT_EQ(fake.alerts.last()->message, "Could not export history");
+    EXPECT_NE(fake.alerts.last()->informativeText.find("/out.json"), std::string::npos);
+    EXPECT_TRUE(temporaryFiles().empty());
 }
 
 TEST_F(DataSettingsTest, ImportMergesTheChosenFile) {

@@ -299,24 +299,32 @@ TEST_F(GeneralSettingsTest, CommitClampsAStoredLimitOutsideTheFieldsRange) {
     EXPECT_TRUE(fake.alerts.shown().empty());
 }
 
-TEST_F(GeneralSettingsTest, ClampedCommitAsksWhenClipsWouldGo) {
+TEST_F(GeneralSettingsTest, TheClipLimitAlertCountsOnlyTheClipsThatGo) {
     // Pinned clips are kept whatever the limit, so the history can hold more than it allows.
     std::vector<ClipItem> clips(60);
-    for (ClipItem& clip : clips) {
-        clip.text = "pinned";
-        clip.isPinned = true;
+    for (std::size_t i = 0; i < clips.size(); ++i) {
+        clips[i].text = "clip " + std::to_string(i);
+        clips[i].isPinned = i < 55;
     }
     fake.files.putFile(kHistoryPath, encodeHistory(clips, JsonWriter::Layout::compact));
     fake.userDefaults.set(keys::maxClips, std::int64_t{10});
     openWindow();
+    // The clamped commit of 50 removes the five unpinned clips, not the ten the count exceeds.
     general().setFocused(K::maxClips, true);
     general().setFocused(K::maxClips, false);
     ASSERT_EQ(fake.alerts.openSheetCount(), 1u);
     EXPECT_EQ(fake.alerts.last()->informativeText,
-              "The 10 oldest unpinned clips will be deleted. This cannot be undone.");
+              "The 5 oldest unpinned clips will be deleted. This cannot be undone.");
     fake.alerts.endSheet(AlertResponse{0, false});
     EXPECT_EQ(store().maxClips(), 50);
-    EXPECT_EQ(store().clips().size(), 60u);
+    EXPECT_EQ(store().clips().size(), 55u);
+
+    // With only pinned clips left nothing goes, so nothing is asked.
+    enter(K::maxClips, "52");
+    enter(K::maxClips, "51");
+    EXPECT_EQ(fake.alerts.shown().size(), 1u);
+    EXPECT_EQ(store().maxClips(), 51);
+    EXPECT_EQ(store().clips().size(), 55u);
 }
 
 TEST_F(GeneralSettingsTest, FocusLeavingCommitsAndFocusMovingLeavesTheOtherField) {
@@ -336,7 +344,7 @@ TEST_F(GeneralSettingsTest, FocusLeavingCommitsAndFocusMovingLeavesTheOtherField
     EXPECT_EQ(store().maxClips(), 500);
 }
 
-TEST_F(GeneralSettingsTest, TotalSizeAlertNamesTheNewLimit) {
+TEST_F(GeneralSettingsTest, TotalSizeAlertCountsTheClipsAndNamesTheNewLimit) {
     seedLargeHistory(7, 100);  // 700 MB
     openWindow();
     EXPECT_EQ(store().totalByteSize(), 700 * 1'048'576);
@@ -348,7 +356,7 @@ TEST_F(GeneralSettingsTest, TotalSizeAlertNamesTheNewLimit) {
     const AlertRequest& request = *fake.alerts.last();
     EXPECT_EQ(request.message, "Reduce total size limit?");
     EXPECT_EQ(request.informativeText,
-              "Oldest unpinned clips will be deleted until the history fits within 600 MB. This "
+              "1 unpinned clip will be deleted so that the history fits within 600 MB. This "
               "cannot be undone.");
     EXPECT_EQ(request.buttons, (std::vector<std::string>{"Apply", "Cancel"}));
     EXPECT_EQ(request.suppressionTitle, "Don't show again");
@@ -360,6 +368,29 @@ TEST_F(GeneralSettingsTest, TotalSizeAlertNamesTheNewLimit) {
     enter(K::maxTotalSizeMB, "800");
     EXPECT_EQ(store().maxTotalSizeMB(), 800);
     EXPECT_EQ(fake.alerts.shown().size(), 1u);
+
+    enter(K::maxTotalSizeMB, "300");
+    EXPECT_EQ(fake.alerts.last()->informativeText,
+              "3 unpinned clips will be deleted so that the history fits within 300 MB. This "
+              "cannot be undone.");
+}
+
+TEST_F(GeneralSettingsTest, ALimitBelowTheLargestClipRemovesOnlyThatClip) {
+    std::vector<ClipItem> clips(3);
+    for (std::size_t i = 0; i < clips.size(); ++i) clips[i].text = "small " + std::to_string(i);
+    clips[1].isOverflow = true;
+    clips[1].overflowByteCount = std::int64_t{80} * 1'048'576;
+    fake.files.putFile(kHistoryPath, encodeHistory(clips, JsonWriter::Layout::compact));
+    openWindow();
+    enter(K::maxTotalSizeMB, "50");
+    ASSERT_EQ(fake.alerts.openSheetCount(), 1u);
+    EXPECT_EQ(fake.alerts.last()->informativeText,
+              "1 unpinned clip will be deleted so that the history fits within 50 MB. This "
+              "cannot be undone.");
+    fake.alerts.endSheet(AlertResponse{0, false});
+    ASSERT_EQ(store().clips().size(), 2u);
+    EXPECT_EQ(store().clips()[0].text, "small 0");
+    EXPECT_EQ(store().clips()[1].text, "small 2");
 }
 
 TEST_F(GeneralSettingsTest, DraftsFollowTheStoreAndStartFromItWhenShown) {

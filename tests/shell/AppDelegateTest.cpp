@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "shell/ShellFixture.h"
+#include "settings/SettingsCatalogue.h"
 #include "store/HistoryCodec.h"
 
 namespace kelvaro {
@@ -180,18 +181,19 @@ TEST_F(AppDelegateTest, AFailingSaveIsNotifiedOnceWithItsReasonAndAgainAfterASuc
     fake.files.failWrites([&](const std::filesystem::path& path) { return path == historyFile; });
     copyElsewhere("one");
     copyElsewhere("two");
-    ASSERT_EQ(fake.statusItem.notifications().size(), 1u);
-    EXPECT_EQ(fake.statusItem.notifications()[0],
-              "The history could not be saved: " + historyFile.string() +
+    ASSERT_EQ(fake.statusItem.messages().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages()[0].title, "The history could not be saved");
+    EXPECT_EQ(fake.statusItem.messages()[0].body,
+              historyFile.string() +
                   ": Permission denied. It is kept in memory and saved as soon as that works "
                   "again.");
 
     fake.files.failNothing();
     copyElsewhere("three");
-    EXPECT_EQ(fake.statusItem.notifications().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages().size(), 1u);
     fake.files.failWrites([&](const std::filesystem::path& path) { return path == historyFile; });
     copyElsewhere("four");
-    EXPECT_EQ(fake.statusItem.notifications().size(), 2u);
+    EXPECT_EQ(fake.statusItem.messages().size(), 2u);
     EXPECT_THAT(clipTexts(), ElementsAre("four", "three", "two", "one"));
 }
 
@@ -200,6 +202,82 @@ TEST_F(AppDelegateTest, TheSharedDelegateGoesAwayWithIt) {
     EXPECT_EQ(AppDelegate::shared(), app.get());
     app.reset();
     EXPECT_EQ(AppDelegate::shared(), nullptr);
+}
+
+
+TEST_F(AppDelegateTest, ACopyLargerThanTheWholeHistoryLimitIsDroppedAloneWithANotification) {
+    fake.userDefaults.set(keys::maxTotalSizeMB, std::int64_t{1});
+    launch();
+    copyElsewhere("first");
+    copyElsewhere("second");
+    copyElsewhere(std::string(3 * 1024 * 1024, 'x'));
+    app->clipStore().finishWaitingClips();
+    EXPECT_THAT(clipTexts(), ElementsAre("second", "first"));
+    ASSERT_EQ(fake.statusItem.messages().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages()[0].title, "Clip not kept");
+    EXPECT_EQ(fake.statusItem.messages()[0].body,
+              "A clip of 3 MB is larger than the history's whole size limit (1 MB), so it was not "
+              "kept. The rest of the history stays.");
+}
+
+
+// `kelvaro defaults write` through the running application writes the application's own settings
+// store; these tests write it the same way.
+TEST_F(AppDelegateTest, LimitsWrittenFromOutsideApplyAtOnceWithTrimming) {
+    AppDelegate& d = launch();
+    for (const char* text : {"1", "2", "3", "4"}) copyElsewhere(text);
+    ClipStore& store = d.clipStore();
+
+    fake.userDefaults.set(keys::maxClips, std::int64_t{2});
+    EXPECT_EQ(store.maxClips(), 2);
+    EXPECT_THAT(clipTexts(), ElementsAre("4", "3"));
+    const auto saved = decodeHistory(
+        fake.files.files().at("/home/user/.local/share/com.KEL.Kelvaro/clips.json"));
+    EXPECT_EQ(saved.clips.size(), 2u);
+
+    // Removing the key brings the default back; nothing returns, and nothing else is written.
+    fake.userDefaults.remove(keys::maxClips);
+    EXPECT_EQ(store.maxClips(), 500);
+    EXPECT_FALSE(fake.userDefaults.hasObject(keys::maxClips));
+
+    fake.userDefaults.set(keys::maxClipSizeKB, std::int64_t{8});
+    EXPECT_EQ(store.maxClipSizeKB(), 8);
+    fake.userDefaults.set(keys::maxTotalSizeMB, std::int64_t{3});
+    EXPECT_EQ(store.maxTotalSizeMB(), 3);
+
+    // The store's own writes (the preferences') are not taken back or applied twice.
+    store.setMaxClips(0);
+    EXPECT_EQ(store.maxClips(), 0);
+    EXPECT_EQ(fake.userDefaults.intValue(keys::maxClips), 0);
+}
+
+TEST_F(AppDelegateTest, PrivacySettingsWrittenFromOutsideReachTheRunningMonitor) {
+    AppDelegate& d = launch();
+    ClipboardMonitor& monitor = d.clipboardMonitor();
+
+    fake.userDefaults.set(keys::privateModeEnabled, true);
+    EXPECT_TRUE(monitor.isPrivateModeEnabled());
+    EXPECT_EQ(fake.statusItem.symbolName(), "lock.doc");
+    copyElsewhere("in private");
+    EXPECT_THAT(clipTexts(), IsEmpty());
+    fake.userDefaults.set(keys::privateModeEnabled, false);
+    EXPECT_FALSE(monitor.isPrivateModeEnabled());
+    EXPECT_EQ(fake.statusItem.symbolName(), "doc.on.clipboard");
+
+    fake.userDefaults.set(keys::ignoredBundleIDs,
+                          std::vector<std::string>{"org.example.Secret", "org.keepassxc.KeePassXC"});
+    EXPECT_THAT(monitor.userIgnoredBundleIDs(), ElementsAre("org.example.Secret"));
+    // The built-in identifier is dropped from the stored list, as at start.
+    EXPECT_EQ(fake.userDefaults.stringArrayValue(keys::ignoredBundleIDs),
+              (std::vector<std::string>{"org.example.Secret"}));
+    fake.workspace.setFrontmost("org.example.Secret", "Secret");
+    copyElsewhere("from an ignored application");
+    EXPECT_THAT(clipTexts(), IsEmpty());
+
+    // The next change in the Privacy tab keeps the list written from outside.
+    monitor.addIgnoredBundleID("org.example.Other");
+    EXPECT_EQ(fake.userDefaults.stringArrayValue(keys::ignoredBundleIDs),
+              (std::vector<std::string>{"org.example.Other", "org.example.Secret"}));
 }
 
 }  // namespace

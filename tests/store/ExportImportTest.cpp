@@ -26,37 +26,97 @@ protected:
     }
 };
 
-TEST_F(ExportImportTest, ExportingWritesThePrettyHistoryToTheTemporaryFolder) {
+TEST_F(ExportImportTest, ExportingWritesThePrettyHistoryIntoAFolderOfItsOwn) {
     ClipStore& s = open();
-    const auto empty = s.exportHistory();
-    ASSERT_TRUE(empty);
-    EXPECT_EQ(*empty, "/tmp/Kelvaro_export_1714555800.json");
-    EXPECT_THAT(decodeHistory(fileContent(empty->string())).clips, IsEmpty());
+    const ExportResult empty = s.exportHistory();
+    ASSERT_TRUE(empty.ok()) << empty.error;
+    EXPECT_EQ(*empty.location, "/tmp/kelvaro-export-000001/Kelvaro_export_1714555800.json");
+    EXPECT_THAT(decodeHistory(fileContent(empty.location->string())).clips, IsEmpty());
 
     s.addClip(clip("one"));
     s.addClip(clip("two"));
     const int historyWrites = files.writeCount();
     scheduler.advance(61.9);
-    const auto location = s.exportHistory();
-    EXPECT_EQ(*location, "/tmp/Kelvaro_export_1714555861.json");
-    const std::string bytes = fileContent(location->string());
+    const ExportResult exported = s.exportHistory("/home/user/backup.json");
+    EXPECT_EQ(*exported.location, "/home/user/backup.json");
+    const std::string bytes = fileContent("/home/user/backup.json");
     EXPECT_EQ(bytes, encodeHistory(s.clips(), JsonWriter::Layout::pretty));
     EXPECT_THAT(bytes, HasSubstr("\n"));
     EXPECT_EQ(files.writeCount(), historyWrites + 1);  // the history itself is not saved
+    EXPECT_EQ(*s.exportHistory().location,
+              "/tmp/kelvaro-export-000002/Kelvaro_export_1714555861.json");
 }
 
-TEST_F(ExportImportTest, AFailedExportWriteStillGivesTheLocation) {
+TEST_F(ExportImportTest, AFailedExportWriteIsAnError) {
     ClipStore& s = open();
-    files.failWrites([](const auto& path) { return path.parent_path() == "/tmp"; });
-    EXPECT_EQ(s.exportHistory(), "/tmp/Kelvaro_export_1714555800.json");
-    EXPECT_THAT(files.filesUnder("/tmp"), IsEmpty());
+    files.failWrites([](const auto& path) { return path.string().starts_with("/tmp/"); });
+    const ExportResult toTemporary = s.exportHistory();
+    EXPECT_FALSE(toTemporary.ok());
+    EXPECT_THAT(toTemporary.error, Not(IsEmpty()));
+    files.failWrites([](const auto& path) { return path == "/home/user/backup.json"; });
+    const ExportResult toDestination = s.exportHistory("/home/user/backup.json");
+    EXPECT_FALSE(toDestination.ok());
+    EXPECT_THAT(toDestination.error, HasSubstr("/home/user/backup.json"));
+    EXPECT_FALSE(hasFile("/home/user/backup.json"));
+}
+
+// An export is the user's backup: export, clear and import give back every text whole.
+TEST_F(ExportImportTest, OverflowClipsTravelWholeAndImportWritesTheirFilesAnew) {
+    ClipStore& s = open();
+    const std::string large(181 * 1024, 'L');
+    s.addClip(clip(large));
+    s.addClip(clip("small"));
+    const Uuid largeID = s.clips()[1].id;
+    const auto exported = s.exportHistory("/home/user/backup.json");
+    ASSERT_TRUE(exported.ok());
+
+    // Any reader of the history format reads the whole text, as an inline clip.
+    const auto decoded = decodeHistory(fileContent("/home/user/backup.json"));
+    ASSERT_TRUE(decoded.ok());
+    EXPECT_EQ(decoded.clips[1].text, large);
+    EXPECT_FALSE(decoded.clips[1].isOverflow);
+    EXPECT_FALSE(decoded.clips[1].overflowPath);
+    EXPECT_FALSE(decoded.clips[1].overflowByteCount);
+
+    s.clearUnpinned();
+    EXPECT_THAT(files.filesUnder(kOverflowDir), IsEmpty());
+    EXPECT_EQ(s.importHistory("/home/user/backup.json").added, 2u);
+    const ClipItem* back = s.findClip(largeID);
+    ASSERT_NE(back, nullptr);
+    EXPECT_TRUE(back->isOverflow);
+    EXPECT_EQ(back->overflowByteCount, std::int64_t{181 * 1024});
+    EXPECT_EQ(back->text.size(), 4096u);
+    EXPECT_EQ(s.clipFullText(*back), large);
+    EXPECT_EQ(s.totalByteSize(), 181 * 1024 + 5);
+    EXPECT_EQ(savedHistory().size(), 2u);
+
+    // A history whose clip-size limit holds the text keeps it inline.
+    s.clearUnpinned();
+    s.setMaxClipSizeKB(200);
+    s.importHistory("/home/user/backup.json");
+    ASSERT_NE(s.findClip(largeID), nullptr);
+    EXPECT_FALSE(s.findClip(largeID)->isOverflow);
+    EXPECT_EQ(s.findClip(largeID)->text, large);
+}
+
+TEST_F(ExportImportTest, AnOverflowClipWhoseFileIsGoneIsExportedAsTheHistoryHasIt) {
+    ClipStore& s = open();
+    s.addClip(clip(std::string(70000, 'g')));
+    const ClipItem kept = s.clips()[0];
+    files.remove(*kept.overflowPath);
+    s.exportHistory("/home/user/backup.json");
+    const auto decoded = decodeHistory(fileContent("/home/user/backup.json"));
+    ASSERT_EQ(decoded.clips.size(), 1u);
+    EXPECT_TRUE(decoded.clips[0].isOverflow);
+    EXPECT_EQ(decoded.clips[0].overflowPath, kept.overflowPath);
+    EXPECT_EQ(decoded.clips[0].text, kept.text);
 }
 
 TEST_F(ExportImportTest, ReimportingAnExportAddsNothingButStillSaves) {
     ClipStore& s = open();
     s.addClip(clip("one"));
     s.addClip(clip("two"));
-    const auto location = s.exportHistory();
+    const auto location = s.exportHistory().location;
     const int writes = files.writeCount();
     const ImportResult result = s.importHistory(*location);
     EXPECT_TRUE(result.ok());
@@ -184,6 +244,27 @@ TEST_F(ExportImportTest, AFileThatCannotBeUsedChangesNothing) {
         EXPECT_THAT(texts(), ElementsAre("kept"));
         EXPECT_EQ(files.writeCount(), writes);
         EXPECT_THAT(recorded(), IsEmpty());
+    }
+}
+
+TEST_F(ExportImportTest, AFifoADeviceOrAHugeFileIsRefusedWithoutBeingRead) {
+    ClipStore& s = open();
+    s.addClip(clip("kept"));
+    files.putSpecialFile("/home/user/fifo");
+    files.putSpecialFile("/dev/zero");
+    files.putHugeFile("/home/user/huge.json", std::uintmax_t{8} << 30);
+    const std::pair<const char*, const char*> cases[] = {
+        {"/home/user/fifo", "not a regular file"},
+        {"/dev/zero", "not a regular file"},
+        {"/home/user/huge.json", "larger than"},
+    };
+    for (const auto& [path, reason] : cases) {
+        SCOPED_TRACE(path);
+        const ImportResult result = s.importHistory(path);
+        EXPECT_FALSE(result.ok());
+        EXPECT_THAT(result.error, HasSubstr(path));
+        EXPECT_THAT(result.error, HasSubstr(reason));
+        EXPECT_THAT(texts(), ElementsAre("kept"));
     }
 }
 

@@ -60,15 +60,16 @@ TEST(FilePermissionsTest, HistoryOverflowAndExportFilesAreTheUsersAlone) {
             clip.text = std::move(text);
             store.addClip(std::move(clip));
         }
-        const auto exported = store.exportHistory();
-        ASSERT_TRUE(exported);
+        const ExportResult exported = store.exportHistory();
+        ASSERT_TRUE(exported.ok()) << exported.error;
 
         const std::filesystem::path dataDir = root + "/data/com.KEL.Kelvaro";
         EXPECT_EQ(modeOf(dataDir), 0700u);
         EXPECT_EQ(modeOf(dataDir / "overflow"), 0700u);
         EXPECT_EQ(modeOf(store.fileURL()), 0600u);
         EXPECT_EQ(modeOf(*store.clips()[0].overflowPath), 0600u);
-        EXPECT_EQ(modeOf(*exported), 0600u);
+        EXPECT_EQ(modeOf(*exported.location), 0600u);
+        EXPECT_EQ(modeOf(exported.location->parent_path()), 0700u);
         EXPECT_EQ(store.clipFullText(store.clips()[0]), std::string(5000, 'x'));
     }
     std::filesystem::remove_all(root);

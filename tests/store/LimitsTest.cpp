@@ -179,5 +179,125 @@ TEST_F(LimitsTest, TheSameLimitSetAgainTrimsAHistoryLoadedOverIt) {
     EXPECT_THAT(texts(), ElementsAre("a", "b"));
 }
 
+
+// A clip larger than the whole total-size limit never takes the rest of the history with it.
+class TooLargeClipTest : public LimitsTest {
+protected:
+    static constexpr std::int64_t kMB = 1024 * 1024;
+
+    // A clip as the history keeps a large one: its size counted from its overflow file.
+    ClipItem sized(std::string text, std::int64_t bytes, bool pinned = false) const {
+        ClipItem c = clip(std::move(text));
+        c.isOverflow = true;
+        c.overflowPath = std::string(kOverflowDir) + "/" + c.id.toString() + ".txt";
+        c.overflowByteCount = bytes;
+        c.isPinned = pinned;
+        return c;
+    }
+
+    std::vector<std::int64_t> tooLargeSignals;
+    Subscription tooLargeSubscription;
+    void watchTooLarge() {
+        tooLargeSubscription = store->clipTooLarge.connect(
+            [this](std::int64_t bytes) { tooLargeSignals.push_back(bytes); });
+    }
+};
+
+TEST_F(TooLargeClipTest, ACopyLargerThanTheTotalLimitGoesAloneAndTheRestStays) {
+    defaults.set("maxTotalSizeMB", std::int64_t{1});
+    ClipStore& s = open();
+    addAll({"older", "newer"});
+    watchTooLarge();
+    const int writes = files.writeCount();
+
+    EXPECT_EQ(s.addClip(clip(std::string(2 * kMB, 'x'))), AddClipResult::tooLarge);
+    EXPECT_THAT(texts(), ElementsAre("newer", "older"));
+    EXPECT_THAT(tooLargeSignals, ElementsAre(2 * kMB));
+    // Neither its overflow file nor the history was written.
+    EXPECT_TRUE(files.filesUnder(kOverflowDir).empty());
+    EXPECT_EQ(files.writeCount(), writes);
+
+    // The same through the background path the monitor's copies take.
+    s.addClipInBackground(clip(std::string(2 * kMB, 'y')));
+    s.finishWaitingClips();
+    EXPECT_THAT(texts(), ElementsAre("newer", "older"));
+    EXPECT_EQ(tooLargeSignals.size(), 2u);
+
+    // A clip that fits still trims the oldest as before.
+    s.addClip(clip(std::string(kMB - 5, 'z')));
+    EXPECT_EQ(s.clips().size(), 2u);
+    EXPECT_EQ(s.clips()[1].text, "newer");
+}
+
+TEST_F(TooLargeClipTest, LoweringTheTotalLimitBelowTheLargestClipKeepsTheOthers) {
+    struct Case {
+        const char* name;
+        bool largePinned;
+        std::vector<std::string> kept;
+    };
+    const Case cases[] = {
+        // The large clip goes, alone; the small ones fit and stay.
+        {"unpinned", false, {"small 1", "small 2", "small 3"}},
+        // A pinned one stays and does not push the others out.
+        {"pinned", true, {"small 1", "large", "small 2", "small 3"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        defaults.remove("maxTotalSizeMB");
+        seedHistory({clip("small 1"), sized("large", 3 * kMB, c.largePinned), clip("small 2"),
+                     clip("small 3")});
+        ClipStore& s = open();
+        EXPECT_EQ(s.clipsRemovedByLimits(s.maxClips(), 1), 4 - c.kept.size());
+        s.setMaxTotalSizeMB(1);
+        EXPECT_EQ(texts(), c.kept);
+        EXPECT_EQ(textsOf(savedHistory()), c.kept);
+    }
+}
+
+TEST_F(TooLargeClipTest, TheCountOfRemovedClipsMatchesWhatTrimmingRemoves) {
+    struct Case {
+        bool count;  // the clip limit is lowered, else the total size
+        std::int64_t value;
+        std::size_t removed;
+    };
+    // Newest first: a, b (1 MB + 1), pinned (0.5 MB), c (3 MB), d.
+    const Case cases[] = {{true, 500, 0}, {true, 4, 1}, {true, 2, 3}, {true, 1, 4},
+                          {false, 4, 2},  {false, 2, 1}, {false, 1, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE((c.count ? "clips " : "MB ") + std::to_string(c.value));
+        defaults.remove("maxClips");
+        defaults.remove("maxTotalSizeMB");
+        seedHistory({clip("a"), sized("b", kMB + 1), sized("pinned", kMB / 2, true),
+                     sized("c", 3 * kMB), clip("d")});
+        ClipStore& s = open();
+        const std::size_t predicted = c.count ? s.clipsRemovedByLimits(c.value, s.maxTotalSizeMB())
+                                              : s.clipsRemovedByLimits(s.maxClips(), c.value);
+        EXPECT_EQ(predicted, c.removed);
+        if (c.count)
+            s.setMaxClips(c.value);
+        else
+            s.setMaxTotalSizeMB(c.value);
+        EXPECT_EQ(5 - s.clips().size(), c.removed);
+    }
+}
+
+TEST_F(TooLargeClipTest, AnImportedClipLargerThanTheTotalLimitIsLeftOut) {
+    defaults.set("maxTotalSizeMB", std::int64_t{1});
+    ClipStore& s = open();
+    addAll({"mine"});
+    watchTooLarge();
+    ClipItem huge = clip(std::string(2 * kMB, 'h'));
+    ClipItem small = clip("theirs");
+    files.putFile("/home/user/import.json",
+                  encodeHistory(std::vector<ClipItem>{huge, small}, JsonWriter::Layout::pretty));
+
+    const ImportResult result = s.importHistory("/home/user/import.json");
+    EXPECT_TRUE(result.ok());
+    EXPECT_EQ(result.added, 1u);
+    EXPECT_EQ(result.tooLarge, 1u);
+    EXPECT_THAT(texts(), ElementsAre("mine", "theirs"));
+    EXPECT_THAT(tooLargeSignals, ElementsAre(2 * kMB));
+}
+
 }  // namespace
 }  // namespace kelvaro

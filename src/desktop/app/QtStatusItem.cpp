@@ -65,18 +65,20 @@ void QtStatusItem::setTitle(const std::string& title) {
     updateToolTip();
 }
 
-void QtStatusItem::showNotification(const std::string& title, const std::string& message) {
-    // The line is written either way: a tray may take the message and never show it.
-    std::cerr << "kelvaro: " << title << ": " << message << '\n';
-    if (m_tray.isVisible() && QSystemTrayIcon::supportsMessages())
-        m_tray.showMessage(QString::fromStdString(title), QString::fromStdString(message),
-                           QSystemTrayIcon::Warning);
-}
-
 void QtStatusItem::updateToolTip() {
     std::string tip = m_description;
     if (!m_title.empty()) tip += (tip.empty() ? "" : " — ") + m_title;
     m_tray.setToolTip(QString::fromStdString(tip));
+}
+
+void QtStatusItem::showMessage(const std::string& title, const std::string& body) {
+    constexpr int kShownMilliseconds = 10000;
+    if (m_tray.isVisible() && QSystemTrayIcon::supportsMessages()) {
+        m_tray.showMessage(QString::fromStdString(title), QString::fromStdString(body),
+                           QSystemTrayIcon::Information, kShownMilliseconds);
+        return;
+    }
+    std::cerr << "kelvaro: " << title << ": " << body << '\n';
 }
 
 void QtStatusItem::popUpMenu(const Menu& menu) {

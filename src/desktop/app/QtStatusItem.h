@@ -25,7 +25,7 @@ public:
     void setTitle(const std::string& title) override;
     void popUpMenu(const Menu& menu) override;
     std::optional<Rect> iconFrame() const override;
-    void showNotification(const std::string& title, const std::string& message) override;
+    void showMessage(const std::string& title, const std::string& body) override;
 
     // Whether a tray showed the icon.
     bool isShownInTray() const { return m_tray.isVisible(); }

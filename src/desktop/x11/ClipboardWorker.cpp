@@ -27,6 +27,8 @@ constexpr std::string_view kPasswordHint = "x-kde-passwordManagerHint";
 // Room made up front for an INCR transfer of the size its owner announces; beyond it the buffer
 // grows with what really arrives, so an owner that announces much and sends little costs little.
 constexpr std::size_t kLargestReservation = std::size_t{16} << 20;
+// How long the end of the application waits for another clipboard manager to take its text.
+constexpr std::chrono::milliseconds kHandOverAtQuit{1500};
 
 }  // namespace
 
@@ -40,7 +42,8 @@ public:
           m_options(options) {
         m_x->internAll({"CLIPBOARD", "PRIMARY", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM",
                         "INTEGER", "UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT", "text/plain",
-                        "text/plain;charset=utf-8", kUriList, kPasswordHint, "KELVARO_TIMESTAMP"});
+                        "text/plain;charset=utf-8", kUriList, kPasswordHint, "KELVARO_TIMESTAMP",
+                        "CLIPBOARD_MANAGER", "SAVE_TARGETS", "NULL", "KELVARO_SAVE"});
         m_clipboard = m_x->atom("CLIPBOARD");
         m_primary = m_x->atom("PRIMARY");
         m_targets = m_x->atom("TARGETS");
@@ -50,7 +53,16 @@ public:
         }
         m_readProperty = m_readProperties[0];
         m_stampProperty = m_x->atom("KELVARO_TIMESTAMP");
+        m_manager = m_x->atom("CLIPBOARD_MANAGER");
+        m_saveTargets = m_x->atom("SAVE_TARGETS");
         m_window = m_x->createHiddenWindow(XCB_EVENT_MASK_PROPERTY_CHANGE);
+        // The clipboard manager's selection, unless another manager holds it: applications that
+        // quit then hand their clipboard over instead of taking it with them. Taken with the
+        // server's time, which the first timestamp request brings.
+        Reply<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
+            m_x->get(), xcb_get_selection_owner(m_x->get(), m_manager), nullptr));
+        m_wantsManager = manager && manager->owner == XCB_WINDOW_NONE;
+        if (m_wantsManager) requestTimestamp();
         xcb_xfixes_select_selection_input(
             m_x->get(), m_window, m_clipboard,
             XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
@@ -98,8 +110,51 @@ public:
         // The change of another client that was the clipboard's is replaced from now on.
         m_changeReadable = false;
         abandonRead();
-        xcb_change_property(m_x->get(), XCB_PROP_MODE_APPEND, m_window, m_stampProperty,
-                            m_x->atom("INTEGER"), 8, 0, nullptr);
+        requestTimestamp();
+    }
+
+    // The main thread's answer to an owner that asked the manager to keep its clipboard: kept
+    // when the application took the clipboard with the content (an own write queued before).
+    void answerHandOver(std::uint64_t id, bool kept) {
+        const auto found = std::find_if(m_handOvers.begin(), m_handOvers.end(),
+                                        [&](const HandOver& h) { return h.id == id; });
+        if (found == m_handOvers.end()) return;
+        const HandOver handOver = *found;
+        m_handOvers.erase(found);
+        if (kept) {
+            xcb_change_property(m_x->get(), XCB_PROP_MODE_REPLACE, handOver.requestor,
+                                handOver.property, m_x->atom("NULL"), 32, 0, nullptr);
+        }
+        notify(handOver.requestor, m_manager, m_saveTargets, kept ? handOver.property : xcb_atom_t{XCB_ATOM_NONE},
+               handOver.time);
+    }
+
+    // At the application's end: a text it owns on CLIPBOARD goes to another clipboard manager, if
+    // one runs, so that it outlives the application. Serves the manager's requests meanwhile;
+    // gives up at the deadline.
+    void handOverAtQuit(SteadyClock::time_point deadline) {
+        if (!m_owned[0].text) return;
+        Reply<xcb_get_selection_owner_reply_t> manager(xcb_get_selection_owner_reply(
+            m_x->get(), xcb_get_selection_owner(m_x->get(), m_manager), nullptr));
+        if (!manager || manager->owner == XCB_WINDOW_NONE || manager->owner == m_window) return;
+        xcb_convert_selection(m_x->get(), m_window, m_manager, m_saveTargets,
+                              m_x->atom("KELVARO_SAVE"), m_owned[0].time);
+        m_x->flush();
+        while (SteadyClock::now() < deadline && !m_x->hasError()) {
+            while (Event event{xcb_poll_for_event(m_x->get())}) {
+                const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
+                if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
+                    notify.selection == m_manager) {
+                    return;
+                }
+                handle(event.get());
+            }
+            m_x->flush();
+            const auto left =
+                std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now());
+            pollfd fd{m_x->fileDescriptor(), POLLIN, 0};
+            poll(&fd, 1, static_cast<int>(std::max<std::int64_t>(0, left.count())));
+        }
     }
 
     // A read asked for by the main thread; it always ends in one contentRead notice.
@@ -156,6 +211,12 @@ private:
         std::shared_ptr<const std::string> text;  // null when not owned
         xcb_timestamp_t time = XCB_CURRENT_TIME;
     };
+    struct HandOver {
+        std::uint64_t id;
+        xcb_window_t requestor;
+        xcb_atom_t property;
+        xcb_timestamp_t time;
+    };
     struct Transfer {
         xcb_window_t requestor;
         xcb_atom_t property;
@@ -177,7 +238,7 @@ private:
         ++m_change;
         m_changeTime = event.timestamp;
         m_changeReadable = event.owner != XCB_WINDOW_NONE;
-        m_onDelivery({ClipboardNotice::Kind::ownerChanged, m_change, {}});
+        m_onDelivery({ClipboardNotice::Kind::ownerChanged, m_change, {}, !m_changeReadable});
     }
 
     // Ends the read under way with no content, and releases what it had gathered.
@@ -263,6 +324,11 @@ private:
         if (event.window == m_window) {
             if (event.state != XCB_PROPERTY_NEW_VALUE) return;
             if (event.atom == m_stampProperty) {
+                if (m_wantsManager) {
+                    m_wantsManager = false;
+                    xcb_set_selection_owner(m_x->get(), m_window, m_manager, event.time);
+                    m_managerTime = event.time;
+                }
                 takeOwnership(event.time);
             } else if (event.atom == m_readProperty && m_read.active && m_read.incr) {
                 receiveChunk();
@@ -383,27 +449,65 @@ private:
         abandonRead();
     }
 
+    void requestTimestamp() {
+        xcb_change_property(m_x->get(), XCB_PROP_MODE_APPEND, m_window, m_stampProperty,
+                            m_x->atom("INTEGER"), 8, 0, nullptr);
+    }
+
+    void notify(xcb_window_t requestor, xcb_atom_t selection, xcb_atom_t target,
+                xcb_atom_t property, xcb_timestamp_t time) {
+        xcb_selection_notify_event_t notify{};
+        notify.response_type = XCB_SELECTION_NOTIFY;
+        notify.time = time;
+        notify.requestor = requestor;
+        notify.selection = selection;
+        notify.target = target;
+        notify.property = property;
+        // The server copies a full 32-byte event.
+        std::array<char, 32> buffer{};
+        std::memcpy(buffer.data(), &notify, sizeof notify);
+        xcb_send_event(m_x->get(), 0, requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data());
+    }
+
+    // Requests to the clipboard manager: what it offers, and an owner asking it to keep the
+    // clipboard (answered once the main thread has decided).
+    void onManagerRequest(const xcb_selection_request_event_t& request, xcb_atom_t property) {
+        if (request.owner == m_window && request.target == m_saveTargets) {
+            m_handOvers.push_back({++m_handOverIds, request.requestor, property, request.time});
+            m_onDelivery({ClipboardNotice::Kind::ownerLeaving, m_handOverIds, {}, false});
+            return;
+        }
+        bool served = false;
+        if (request.owner == m_window && request.target == m_targets) {
+            std::array<xcb_atom_t, 3> targets{m_targets, m_saveTargets, m_x->atom("TIMESTAMP")};
+            xcb_change_property(m_x->get(), XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                XCB_ATOM_ATOM, 32, targets.size(), targets.data());
+            served = true;
+        } else if (request.owner == m_window && request.target == m_x->atom("TIMESTAMP")) {
+            xcb_change_property(m_x->get(), XCB_PROP_MODE_REPLACE, request.requestor, property,
+                                XCB_ATOM_INTEGER, 32, 1, &m_managerTime);
+            served = true;
+        }
+        notify(request.requestor, request.selection, request.target,
+               served ? property : xcb_atom_t{XCB_ATOM_NONE}, request.time);
+    }
+
     void onSelectionRequest(const xcb_selection_request_event_t& request) {
         // Obsolete requestors name no property: the target is used instead.
         const xcb_atom_t property =
             request.property != XCB_ATOM_NONE ? request.property : request.target;
+        if (request.selection == m_manager) {
+            onManagerRequest(request, property);
+            return;
+        }
         const Owned* owned = ownedFor(request.selection);
         bool served = false;
         if (request.owner == m_window && owned && owned->text &&
             (request.time == XCB_CURRENT_TIME || request.time >= owned->time)) {
             served = serve(request.requestor, property, request.target, *owned);
         }
-        xcb_selection_notify_event_t notify{};
-        notify.response_type = XCB_SELECTION_NOTIFY;
-        notify.time = request.time;
-        notify.requestor = request.requestor;
-        notify.selection = request.selection;
-        notify.target = request.target;
-        notify.property = served ? property : xcb_atom_t{XCB_ATOM_NONE};
-        // The server copies a full 32-byte event.
-        std::array<char, 32> buffer{};
-        std::memcpy(buffer.data(), &notify, sizeof notify);
-        xcb_send_event(m_x->get(), 0, request.requestor, XCB_EVENT_MASK_NO_EVENT, buffer.data());
+        notify(request.requestor, request.selection, request.target,
+               served ? property : xcb_atom_t{XCB_ATOM_NONE}, request.time);
     }
 
     bool serve(xcb_window_t requestor, xcb_atom_t property, xcb_atom_t target, const Owned& owned) {
@@ -500,6 +604,12 @@ private:
     std::size_t m_readPropertyIndex = 0;
     xcb_atom_t m_readProperty = XCB_ATOM_NONE;  // the current read's
     xcb_atom_t m_stampProperty = XCB_ATOM_NONE;
+    xcb_atom_t m_manager = XCB_ATOM_NONE;
+    xcb_atom_t m_saveTargets = XCB_ATOM_NONE;
+    bool m_wantsManager = false;
+    xcb_timestamp_t m_managerTime = XCB_CURRENT_TIME;
+    std::vector<HandOver> m_handOvers;
+    std::uint64_t m_handOverIds = 0;
 
     Read m_read;
     // The last change of another client: its number, its time, and whether it can still be read
@@ -544,11 +654,15 @@ ClipboardWorker::~ClipboardWorker() {
 }
 
 void ClipboardWorker::own(std::shared_ptr<const std::string> text) {
-    queue(Command{std::move(text), 0});
+    queue(Command{std::move(text), 0, std::nullopt});
 }
 
 void ClipboardWorker::read(std::uint64_t change) {
-    queue(Command{nullptr, change});
+    queue(Command{nullptr, change, std::nullopt});
+}
+
+void ClipboardWorker::answerHandOver(std::uint64_t handOver, bool kept) {
+    queue(Command{nullptr, 0, std::make_pair(handOver, kept)});
 }
 
 void ClipboardWorker::queue(Command command) {
@@ -575,6 +689,8 @@ void ClipboardWorker::run() {
         for (Command& command : commands) {
             if (command.ownText) {
                 m_engine->takeOwnText(std::move(command.ownText));
+            } else if (command.handOver) {
+                m_engine->answerHandOver(command.handOver->first, command.handOver->second);
             } else {
                 m_engine->startRead(command.readChange);
             }
@@ -600,6 +716,7 @@ void ClipboardWorker::run() {
             }
         }
     }
+    m_engine->handOverAtQuit(SteadyClock::now() + kHandOverAtQuit);
 }
 
 }  // namespace kelvaro::x11

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/Pasteboard.h"
@@ -20,19 +21,24 @@ namespace kelvaro::x11 {
 using ClipboardContent = PasteboardContent;
 
 // What the worker tells the main thread: another client took CLIPBOARD (change numbers count
-// these, from 1), or the read of such a change ended.
+// these, from 1) or its owner went away, leaving it empty; the read of such a change ended; or an
+// owner that quits asks the clipboard manager to keep its content (change is then the number of
+// the request, for answerHandOver).
 struct ClipboardNotice {
-    enum class Kind { ownerChanged, contentRead };
+    enum class Kind { ownerChanged, contentRead, ownerLeaving };
     Kind kind = Kind::ownerChanged;
     std::uint64_t change = 0;
     ClipboardContent content;  // of a contentRead: empty when nothing could be read
+    bool emptied = false;      // of an ownerChanged: the owner went away
 };
 
 // The X side of the clipboard, on a thread and a connection of its own, so that no clipboard
 // owner can ever hold up the main thread. It watches CLIPBOARD's owner (XFixes) and tells of each
 // change another client makes at once; it reads a change's content only when asked to; and it
 // owns CLIPBOARD and PRIMARY with the text of the application's own writes, serving them (INCR
-// for large texts) until another client takes them.
+// for large texts) until another client takes them. It is the session's clipboard manager
+// (CLIPBOARD_MANAGER) unless another one runs: an owner that quits asks it to keep the
+// clipboard, and at the end a text of its own goes to another manager if there is one.
 //
 // Reads are asynchronous state machines and every read asked for ends in one contentRead notice:
 // an owner that does not answer within answerTimeout (or stalls an INCR transfer that long), a
@@ -70,6 +76,9 @@ public:
     // Reads the content of the change numbered change, if it is still the clipboard's. Any
     // thread; returns at once.
     void read(std::uint64_t change);
+    // Answers an owner's request to keep its clipboard: kept when an own write with its content
+    // was queued before this call.
+    void answerHandOver(std::uint64_t handOver, bool kept);
 
 private:
     class Engine;
@@ -79,6 +88,7 @@ private:
     struct Command {
         std::shared_ptr<const std::string> ownText;
         std::uint64_t readChange = 0;
+        std::optional<std::pair<std::uint64_t, bool>> handOver;
     };
     void queue(Command command);
 

@@ -28,7 +28,19 @@ std::unique_ptr<X11Pasteboard> X11Pasteboard::create(const char* display,
 X11Pasteboard::~X11Pasteboard() = default;
 
 void X11Pasteboard::receive(ClipboardNotice notice) {
+    if (notice.kind == ClipboardNotice::Kind::ownerLeaving) {
+        const std::int64_t before = m_changeCount;
+        ownerLeaving.emit();
+        m_worker->answerHandOver(notice.change, m_changeCount != before);
+        return;
+    }
     if (notice.kind == ClipboardNotice::Kind::ownerChanged) {
+        if (notice.emptied) {
+            // Still the change that went: a listener that knows its content may keep it.
+            const std::int64_t before = m_changeCount;
+            ownerLeaving.emit();
+            if (m_changeCount != before) return;
+        }
         ++m_changeCount;
         m_currentChange = notice.change;
         changed.emit();

@@ -1,5 +1,8 @@
 #include "platform/fake/FakeFiles.h"
 
+#include <new>
+#include <stdexcept>
+
 namespace kelvaro {
 
 namespace {
@@ -18,10 +21,14 @@ FileStatus FakeFiles::createDirectories(const std::filesystem::path& dir) {
 }
 
 bool FakeFiles::exists(const std::filesystem::path& path) const {
-    return m_files.count(key(path)) > 0 || m_dirs.count(key(path)) > 0;
+    return m_files.count(key(path)) > 0 || m_dirs.count(key(path)) > 0 ||
+           m_specialFiles.count(key(path)) > 0 || m_hugeFiles.count(key(path)) > 0;
 }
 
 std::optional<std::string> FakeFiles::read(const std::filesystem::path& path) const {
+    if (m_specialFiles.count(key(path)))
+        throw std::runtime_error(key(path) + ": an unbounded read of a FIFO or device never ends");
+    if (m_hugeFiles.count(key(path))) throw std::bad_alloc();
     if (m_failRead && m_failRead(path)) return std::nullopt;
     auto it = m_files.find(key(path));
     if (it == m_files.end()) return std::nullopt;
@@ -29,6 +36,19 @@ std::optional<std::string> FakeFiles::read(const std::filesystem::path& path) co
     bytes.reserve(it->second.size() + kReadPadding);
     bytes = it->second;
     return bytes;
+}
+
+Files::BoundedRead FakeFiles::readRegularFile(const std::filesystem::path& path,
+                                              std::size_t maxBytes) const {
+    if (m_specialFiles.count(key(path))) return {std::nullopt, key(path) + ": not a regular file"};
+    const std::string tooLarge = key(path) + ": larger than " + std::to_string(maxBytes) + " bytes";
+    if (const auto huge = m_hugeFiles.find(key(path)); huge != m_hugeFiles.end())
+        return {std::nullopt, huge->second > maxBytes ? tooLarge : key(path) + ": out of memory"};
+    if (m_failRead && m_failRead(path)) return {std::nullopt, key(path) + ": Permission denied"};
+    const auto it = m_files.find(key(path));
+    if (it == m_files.end()) return {std::nullopt, key(path) + ": No such file or directory"};
+    if (it->second.size() > maxBytes) return {std::nullopt, tooLarge};
+    return {read(path), {}};
 }
 
 FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
@@ -65,6 +85,21 @@ void FakeFiles::finishBackgroundWrites() {
     }
 }
 
+FileStatus FakeFiles::createPrivateTemporaryDirectory(std::string_view prefix,
+                                                      std::filesystem::path& created) {
+    for (int n = 1;; ++n) {
+        std::string number = std::to_string(n);
+        number.insert(0, number.size() < 6 ? 6 - number.size() : 0, '0');
+        const std::filesystem::path candidate = temporaryDirectory() / (std::string(prefix) + number);
+        if (exists(candidate)) continue;
+        if (m_failWrite && m_failWrite(candidate))
+            return FileStatus::failure(key(candidate) + ": Permission denied");
+        m_dirs.insert(key(candidate));
+        created = candidate;
+        return FileStatus::success();
+    }
+}
+
 FileStatus FakeFiles::moveAside(const std::filesystem::path& from,
                                 const std::filesystem::path& to) {
     if (m_failMove && m_failMove(from))
@@ -75,6 +110,14 @@ FileStatus FakeFiles::moveAside(const std::filesystem::path& from,
     m_files[key(to)] = std::move(it->second);
     m_files.erase(key(from));
     return FileStatus::success();
+}
+
+void FakeFiles::putSpecialFile(const std::filesystem::path& path) {
+    m_specialFiles.insert(key(path));
+}
+
+void FakeFiles::putHugeFile(const std::filesystem::path& path, std::uintmax_t size) {
+    m_hugeFiles[key(path)] = size;
 }
 
 FileStatus FakeFiles::remove(const std::filesystem::path& path) {

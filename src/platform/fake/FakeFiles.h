@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -21,7 +22,11 @@ public:
 
     FileStatus createDirectories(const std::filesystem::path& dir) override;
     bool exists(const std::filesystem::path& path) const override;
+    // An unbounded read of a FIFO or device never ends and one of a huge file runs out of
+    // memory: the fake throws in both cases, so that a test sees such a read.
     std::optional<std::string> read(const std::filesystem::path& path) const override;
+    BoundedRead readRegularFile(const std::filesystem::path& path,
+                                std::size_t maxBytes) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
     // At once, unless holdBackgroundWrites: then each waits for finishBackgroundWrites (or
     // finishOneBackgroundWrite), and its bytes are made only then, as on a writer thread.
@@ -31,6 +36,9 @@ public:
     void finishBackgroundWrites() override;
     // Makes the oldest held write and calls its done; false when none is held.
     bool finishOneBackgroundWrite();
+    // /tmp/<prefix>000001, then 000002...; fails when writes under /tmp fail.
+    FileStatus createPrivateTemporaryDirectory(std::string_view prefix,
+                                               std::filesystem::path& created) override;
     FileStatus moveAside(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
@@ -41,6 +49,10 @@ public:
         m_appSupport = std::move(dir);
     }
     void putFile(const std::filesystem::path& path, std::string bytes);
+    // A FIFO or device at path (something that is no regular file).
+    void putSpecialFile(const std::filesystem::path& path);
+    // A regular file of that many bytes, too large to hold: only its size is kept.
+    void putHugeFile(const std::filesystem::path& path, std::uintmax_t size);
     void failWrites(PathPredicate when) { m_failWrite = std::move(when); }
     void failReads(PathPredicate when) { m_failRead = std::move(when); }
     void failRemovals(PathPredicate when) { m_failRemove = std::move(when); }
@@ -57,6 +69,8 @@ public:
 private:
     std::filesystem::path m_appSupport = "/home/user/.local/share";
     std::map<std::string, std::string> m_files;
+    std::set<std::string> m_specialFiles;
+    std::map<std::string, std::uintmax_t> m_hugeFiles;
     std::set<std::string> m_dirs{"/", "/tmp"};  // the temporary folder always exists
     std::vector<std::string> m_log;
     PathPredicate m_failWrite, m_failRead, m_failRemove, m_failMove;

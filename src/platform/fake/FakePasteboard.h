@@ -34,6 +34,13 @@ public:
         write({false, std::move(paths), std::move(text)});
     }
     void copyImage() { write({}); }
+    // The owner of the last copy quits without handing its content to anyone: whoever knows the
+    // content may keep it; otherwise the clipboard is empty, a change of its own.
+    void ownerQuits() {
+        const std::int64_t before = m_changeCount;
+        ownerLeaving.emit();
+        if (m_changeCount == before) write({});
+    }
     void write(Contents contents) {
         m_contents = std::move(contents);
         m_ownText = false;

@@ -33,9 +33,9 @@ public:
         m_menus.push_back(menu);
     }
     std::optional<Rect> iconFrame() const override { return m_iconFrame; }
-    void showNotification(const std::string& title, const std::string& message) override {
-        note("statusItem.showNotification");
-        m_notifications.push_back(title + ": " + message);
+    void showMessage(const std::string& title, const std::string& body) override {
+        note("statusItem.showMessage");
+        m_messages.push_back({title, body});
     }
 
     // Control side.
@@ -62,8 +62,10 @@ public:
     const std::string& title() const { return m_title; }
     int titleSets() const { return m_titleSets; }
     const std::vector<Menu>& menus() const { return m_menus; }
-    // Each as "title: message", oldest first.
-    const std::vector<std::string>& notifications() const { return m_notifications; }
+    struct Message {
+        std::string title, body;
+    };
+    const std::vector<Message>& messages() const { return m_messages; }
 
 private:
     bool m_shown = false;
@@ -72,7 +74,7 @@ private:
     std::string m_title;
     int m_titleSets = 0;
     std::vector<Menu> m_menus;
-    std::vector<std::string> m_notifications;
+    std::vector<Message> m_messages;
     std::optional<Rect> m_iconFrame = Rect{700, 876, 24, 24};
 };
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -99,6 +100,41 @@ std::optional<std::string> LinuxFiles::read(const std::filesystem::path& path) c
     return bytes;
 }
 
+Files::BoundedRead LinuxFiles::readRegularFile(const std::filesystem::path& path,
+                                               std::size_t maxBytes) const {
+    // Without O_NONBLOCK, opening a FIFO waits for a writer that may never come; a regular file
+    // reads the same with it.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) return {std::nullopt, errnoMessage(path, errno)};
+    const auto fail = [&](std::string message) {
+        ::close(fd);
+        return BoundedRead{std::nullopt, path.string() + ": " + std::move(message)};
+    };
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) return fail(std::strerror(errno));
+    if (!S_ISREG(st.st_mode)) return fail("not a regular file");
+    const std::string tooLarge = "larger than " + std::to_string(maxBytes) + " bytes";
+    if (static_cast<std::uintmax_t>(st.st_size) > maxBytes) return fail(tooLarge);
+
+    std::string bytes;
+    bytes.reserve(static_cast<std::size_t>(st.st_size) + kReadPadding);
+    char buffer[1 << 16];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return fail(std::strerror(errno));
+        }
+        if (n == 0) break;
+        // The file may grow while it is read.
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) return fail(tooLarge);
+        bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    ::close(fd);
+    if (bytes.capacity() - bytes.size() < kReadPadding) bytes.reserve(bytes.size() + kReadPadding);
+    return {std::move(bytes), {}};
+}
+
 FileStatus LinuxFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
     // No fsync: the history is rewritten on every copy, and ext4 and btrfs already flush a file
     // that replaces another by rename.
@@ -135,6 +171,18 @@ FileStatus LinuxFiles::replaceFile(const std::filesystem::path& path, std::strin
         if (dir >= 0) ::close(dir);
         if (!synced) return FileStatus::failure(errnoMessage(path.parent_path(), error));
     }
+    return FileStatus::success();
+}
+
+FileStatus LinuxFiles::createPrivateTemporaryDirectory(std::string_view prefix,
+                                                       std::filesystem::path& created) {
+    const std::filesystem::path folder = temporaryDirectory();
+    // $TMPDIR may name a folder nobody has created yet.
+    if (const FileStatus status = createDirectories(folder); !status) return status;
+    std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr)  // 0700, and never an existing name
+        return FileStatus::failure(errnoMessage(pattern, errno));
+    created = pattern;
     return FileStatus::success();
 }
 

@@ -15,12 +15,16 @@ public:
     FileStatus createDirectories(const std::filesystem::path& dir) override;
     bool exists(const std::filesystem::path& path) const override;
     std::optional<std::string> read(const std::filesystem::path& path) const override;
+    BoundedRead readRegularFile(const std::filesystem::path& path,
+                                std::size_t maxBytes) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
     // As writeAtomically, and the content and its name are on the disk when it returns. For a new
     // file that others will name (an overflow file the history refers to): without the sync a
     // crash could keep the history that names it and lose the file's content. Costs a disk flush,
     // so it is for writer threads, not the main thread.
     FileStatus writeDurably(const std::filesystem::path& path, std::string_view bytes);
+    FileStatus createPrivateTemporaryDirectory(std::string_view prefix,
+                                               std::filesystem::path& created) override;
     FileStatus moveAside(const std::filesystem::path& from,
                          const std::filesystem::path& to) override;
     FileStatus remove(const std::filesystem::path& path) override;
