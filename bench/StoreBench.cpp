@@ -151,7 +151,8 @@ void BM_CopyToMemory(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_CopyToMemory)->Apply(historySizes);
+// The writer's paused work dominates the wall time; a fixed number of copies keeps it short.
+BENCHMARK(BM_CopyToMemory)->Apply(historySizes)->Iterations(100);
 
 // A copy until its history is in the file on a real disk: the main thread's part and the
 // writer's (encoding the snapshot, writing it atomically), here one after the other.
@@ -176,7 +177,7 @@ void BM_CopyToDisk(benchmark::State& state) {
     for (auto _ : state) store.addClip(newCopy(setup.scheduler, body, n++));
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(historyFile));
 }
-BENCHMARK(BM_CopyToDisk)->Apply(historySizes);
+BENCHMARK(BM_CopyToDisk)->Apply(historySizes)->Iterations(20);
 
 // Start: reading and decoding the history file and building the store from it.
 void BM_StartWithHistory(benchmark::State& state) {
@@ -193,7 +194,7 @@ void BM_StartWithHistory(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_StartWithHistory)->Apply(historySizes);
+BENCHMARK(BM_StartWithHistory)->Apply(historySizes)->Iterations(5);
 
 // The first search keystroke after start, which folds every clip's search keys once.
 void BM_FirstSearch(benchmark::State& state) {
@@ -212,7 +213,7 @@ void BM_FirstSearch(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstSearch)->Apply(historySizes);
+BENCHMARK(BM_FirstSearch)->Apply(historySizes)->Iterations(3);
 
 // The floor for the above: writing the same bytes atomically to the same place.
 void BM_WriteSameBytes(benchmark::State& state) {
