@@ -74,6 +74,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    // Each window is destroyed only once the next one owns the clipboard, as an application
+    // that copies again and again keeps its window: no copy's owner goes away while it owns it.
+    Window previous = None;
     for (int i = 0; i < count; ++i) {
         const Window window =
             XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
@@ -82,9 +85,10 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "copy_stream: cannot take the clipboard\n");
             return 1;
         }
+        if (previous != None) XDestroyWindow(display, previous);
+        previous = window;
         if (!serveUntilRead(display, window, argv[2] + std::to_string(i)))
             std::fprintf(stderr, "unread %d\n", i);
-        XDestroyWindow(display, window);
     }
     XSync(display, False);
     std::printf("done\n");
