@@ -121,7 +121,7 @@ void BM_PollNoChange(benchmark::State& state) {
     FakeUserDefaults defaults;
     Settings settings(defaults);
     ClipboardMonitor monitor(scheduler, pasteboard, workspace, settings);
-    monitor.setOnNewClip([](ClipItem clip) { benchmark::DoNotOptimize(clip); });
+    monitor.setOnNewClips([](std::vector<ClipItem> copy) { benchmark::DoNotOptimize(copy); });
     pasteboard.copyText("already handled");
     monitor.checkClipboard();
     const int reads = pasteboard.contentReads();

@@ -7,12 +7,12 @@ packages=(
   g++ cmake ninja-build pkg-config
   libicu-dev libsimdjson-dev
   googletest libgtest-dev libbenchmark-dev
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   qt6-base-dev qt6-svg-dev qt6-qpa-plugins libx11-dev fonts-dejavu-core
   # Colour emoji in the windows and the screenshots.
   fonts-noto-color-emoji
   libxcb1-dev libxcb-xfixes0-dev libxcb-xtest0-dev libxcb-xinput-dev libxcb-xkb-dev
-  libxcb-keysyms1-dev
+  libxcb-keysyms1-dev libxkbcommon-dev
   libcanberra-dev libcanberra-pulse sound-theme-freedesktop
   # The X11 and end-to-end tests: a virtual X server, a window manager, a tray, a session bus
   # and real X clients.

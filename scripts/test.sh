@@ -1,13 +1,17 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and runs every test: the sanitizer build (AddressSanitizer
-# and UndefinedBehaviorSanitizer), a short fuzzing run of the history decoder, and the regular
-# build with warnings as errors; the Debian package made of that build, installed into a clean
-# root and tested there; then the end-to-end tests of the real application on virtual X servers,
-# whose summary comes last.
+# Installs what is missing, checks the formatting, then builds and runs every test: the sanitizer
+# build (AddressSanitizer and UndefinedBehaviorSanitizer), a short fuzzing run of the history
+# decoder, and the regular build with warnings as errors; the Debian package made of that build,
+# installed into a clean root and tested there; then the end-to-end tests of the real
+# application on virtual X servers, whose summary comes last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 jobs=${KELVARO_JOBS:-$(nproc)}
+
+echo "== Formatting (.clang-format)"
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKELVARO_WERROR=ON >/dev/null
+cmake --build build --target format-check
 
 echo "== Sanitizer build"
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKELVARO_WERROR=ON \

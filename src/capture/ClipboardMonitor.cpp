@@ -74,7 +74,8 @@ void ClipboardMonitor::checkClipboard() {
         changeCount, [this, alive = m_lifetime.watch(), changeCount,
                       sourceApp = app ? app->localizedName : std::nullopt,
                       copiedAt = m_scheduler.now()](PasteboardContent content) {
-            if (!alive.expired()) contentArrived(changeCount, sourceApp, copiedAt, std::move(content));
+            if (!alive.expired())
+                contentArrived(changeCount, sourceApp, copiedAt, std::move(content));
         });
 }
 
@@ -89,9 +90,13 @@ void ClipboardMonitor::contentArrived(std::int64_t changeCount,
 
     // Files before text: a copy that carries both is recorded as its files only.
     if (!content.filePaths.empty()) {
+        if (!m_onNewClips) return;
+        std::vector<ClipItem> files;
+        files.reserve(content.filePaths.size());
         for (std::string& path : content.filePaths) {
-            record(std::move(path), ClipType::file, sourceApp, copiedAt);
+            files.push_back(newClip(std::move(path), ClipType::file, sourceApp, copiedAt));
         }
+        m_onNewClips(std::move(files));
         return;
     }
 
@@ -103,19 +108,22 @@ void ClipboardMonitor::contentArrived(std::int64_t changeCount,
         m_lastOwnText.reset();
         if (ownWrite) return;
     }
+    if (!m_onNewClips) return;
     const ClipType type = classifyClipText(*text);
-    record(std::move(*text), type, sourceApp, copiedAt);
+    std::vector<ClipItem> clip;
+    clip.push_back(newClip(std::move(*text), type, sourceApp, copiedAt));
+    m_onNewClips(std::move(clip));
 }
 
-void ClipboardMonitor::record(std::string text, ClipType type,
-                              const std::optional<std::string>& sourceApp, TimePoint copiedAt) {
-    if (!m_onNewClip) return;
+ClipItem ClipboardMonitor::newClip(std::string text, ClipType type,
+                                   const std::optional<std::string>& sourceApp,
+                                   TimePoint copiedAt) {
     ClipItem clip;  // a new random id; not pinned, unnamed, unused, no overflow, no emoji yet
     clip.text = std::move(text);
     clip.type = type;
     clip.sourceApp = sourceApp;
     clip.createdAt = copiedAt;
-    m_onNewClip(std::move(clip));
+    return clip;
 }
 
 void ClipboardMonitor::rememberClipboardText(std::int64_t changeCount,

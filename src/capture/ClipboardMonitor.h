@@ -23,7 +23,7 @@ namespace kelvaro {
 // The observable properties of the monitor, named in change notifications.
 enum class MonitorProperty { isPrivateModeEnabled, userIgnoredBundleIDs };
 
-// Watches the clipboard and turns every new copy made anywhere into a clip for onNewClip. Each copy
+// Watches the clipboard and turns every new copy made anywhere into clips for onNewClips. Each copy
 // is judged at the moment it is made, when its change reaches the monitor: private mode and the
 // application in front then decide, and a copy that will not be recorded has nothing of its
 // content read. Its content is read afterwards and may arrive much later; what changed meanwhile
@@ -34,13 +34,14 @@ enum class MonitorProperty { isPrivateModeEnabled, userIgnoredBundleIDs };
 // the application's own writes (marked with markOwnWrite). Everything runs on the main thread.
 class ClipboardMonitor {
 public:
-    using NewClipHandler = std::function<void(ClipItem)>;
+    // The clips of one copy: its text, or its files in clipboard order.
+    using NewClipsHandler = std::function<void(std::vector<ClipItem>)>;
 
     // Password managers, compared exactly. They are never stored with the user's list, never
     // appear in it, and cannot be switched off. First the macOS bundle identifiers, then the
     // same products on Linux: their desktop-entry ids (distribution packages, Flathub, Snap) and
     // the window classes that stand in for an identifier where no desktop entry is installed.
-    static constexpr std::array<std::string_view, 20> builtInIgnoredBundleIDs{
+    static constexpr std::array<std::string_view, 26> builtInIgnoredBundleIDs{
         "com.apple.Passwords",
         "com.agilebits.onepassword7",
         "com.agilebits.onepassword-osx",
@@ -49,6 +50,8 @@ public:
         "org.keepassx.keepassxc",
         "org.keepassxc.KeePassXC",
         "KeePassXC",
+        "keepass2",
+        "KeePass2",
         "1password",
         "1Password",
         "bitwarden",
@@ -60,7 +63,11 @@ public:
         "Seahorse",
         "org.kde.kwalletmanager5",
         "kwalletmanager5",
-        "org.kde.kwalletmanager"};
+        "org.kde.kwalletmanager",
+        "org.gnome.World.Secrets",
+        "org.gnome.PasswordSafe",
+        "qtpass",
+        "QtPass"};
     static constexpr Seconds kPollInterval{0.5};
 
     static bool isBuiltInIgnored(std::string_view bundleID);
@@ -74,9 +81,9 @@ public:
     ClipboardMonitor(const ClipboardMonitor&) = delete;
     ClipboardMonitor& operator=(const ClipboardMonitor&) = delete;
 
-    // Receives every recorded copy, synchronously, on the main thread. Without a handler clips
-    // are dropped.
-    void setOnNewClip(NewClipHandler handler) { m_onNewClip = std::move(handler); }
+    // Receives every recorded copy, once, on the main thread: a copy of a thousand files is one
+    // call. Without a handler clips are dropped.
+    void setOnNewClips(NewClipsHandler handler) { m_onNewClips = std::move(handler); }
 
     // An owner that quits leaves its content with the monitor when it was read (a recorded
     // copy): the monitor puts it back on the clipboard as its own write, so that it outlives the
@@ -128,8 +135,8 @@ private:
                         TimePoint copiedAt, PasteboardContent content);
     bool isIgnored(const std::string& bundleID) const;
     void writeIgnoredBundleIDs();
-    void record(std::string text, ClipType type, const std::optional<std::string>& sourceApp,
-                TimePoint copiedAt);
+    static ClipItem newClip(std::string text, ClipType type,
+                            const std::optional<std::string>& sourceApp, TimePoint copiedAt);
     void rememberClipboardText(std::int64_t changeCount, const std::optional<std::string>& text);
 
     Scheduler& m_scheduler;
@@ -138,7 +145,7 @@ private:
     Settings& m_settings;
 
     bool m_privateModeEnabled = false;
-    NewClipHandler m_onNewClip;
+    NewClipsHandler m_onNewClips;
     bool m_monitoring = false;
     std::unique_ptr<RepeatingTimer> m_timer;  // only for a clipboard that announces nothing
     Subscription m_announcements;

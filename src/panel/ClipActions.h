@@ -42,7 +42,7 @@ public:
     void deleteClip(const ClipItem& clip);
     // Shows an overflow clip's file in the file manager; nothing for other clips.
     void revealOverflowFile(const ClipItem& clip);
-    // "Quick Look": the preview, placed by the window logic.
+    // "Preview": the preview window, placed by the window logic.
     void quickLook(const ClipItem& clip);
     // The pointer entered (with the row's vertical centre, when known) or left a row.
     void hoverChanged(const ClipItem& clip, bool hovering, std::optional<double> rowMidY);

@@ -1,6 +1,7 @@
 #include "panel/ClipRow.h"
 
 #include "capture/RelativeAge.h"
+#include "keyboard/KeyDisplay.h"
 #include "panel/ClipRowText.h"
 
 namespace kelvaro {
@@ -23,7 +24,10 @@ Color clipTypeColor(ClipType type) {
 
 std::optional<std::string> shortcutLabel(long position) {
     if (position < 0 || position > 9) return std::nullopt;
-    return "⌘" + std::to_string(position == 9 ? 0 : position + 1);
+    static constexpr KeyCode kDigits[] = {
+        keycode::digit1, keycode::digit2, keycode::digit3, keycode::digit4, keycode::digit5,
+        keycode::digit6, keycode::digit7, keycode::digit8, keycode::digit9, keycode::digit0};
+    return chordText(carbon::command, kDigits[position]);
 }
 
 RowBackground rowBackground(bool selected, bool hovered) {
@@ -40,12 +44,12 @@ std::vector<RowMenuItem> clipRowMenu(const ClipItem& clip, bool revealAvailable)
     std::vector<RowMenuItem> menu{{false, RowMenuAction::copy, "Copy", false},
                                   {false, RowMenuAction::pasteDirectly, "Paste Directly", false}};
     if (clip.isOverflow && revealAvailable) {
-        menu.push_back({false, RowMenuAction::revealInFinder, "Reveal in Finder", false});
+        menu.push_back({false, RowMenuAction::revealInFinder, "Show in File Manager", false});
     }
     menu.push_back(divider);
     menu.push_back({false, RowMenuAction::togglePin, clip.isPinned ? "Unpin" : "Pin", false});
     menu.push_back({false, RowMenuAction::rename, "Rename...", false});
-    menu.push_back({false, RowMenuAction::quickLook, "Quick Look", false});
+    menu.push_back({false, RowMenuAction::quickLook, "Preview", false});
     menu.push_back(divider);
     menu.push_back({false, RowMenuAction::remove, "Delete", true});
     return menu;

@@ -40,9 +40,10 @@ struct ClipRowState {
     Font detailFont{FontStyle::caption2};
     Color detailColor = Color::named(ColorRole::secondary);
     std::vector<RowBadge> badges;  // the symbols, in the caption-2 font
-    // "⌘1" … "⌘9", "⌘0" on positions 0 … 9; in the caption-2 font and the secondary colour on the
-    // secondary colour at 15 %, rounded by panel_metrics::shortcutLabelCornerRadius, with inner
-    // margins of 4 (left, right) and 2 (top, bottom).
+    // "Ctrl+1" … "Ctrl+9", "Ctrl+0" on positions 0 … 9 (the platform's key names); in the
+    // caption-2 font and the secondary colour on the secondary colour at 15 %, rounded by
+    // panel_metrics::shortcutLabelCornerRadius, with inner margins of 4 (left, right) and 2
+    // (top, bottom).
     std::optional<std::string> shortcutLabel;
     Color shortcutLabelBackground = Color::named(ColorRole::secondary, 0.15);
     RowBackground background;
@@ -75,7 +76,7 @@ Color clipTypeColor(ClipType type);
 // The ⌘-label of a row position, none from position 10 on (and for negative positions).
 std::optional<std::string> shortcutLabel(long position);
 RowBackground rowBackground(bool selected, bool hovered);
-// "Reveal in Finder" is offered only for overflow clips, and only when revealing is available.
+// "Show in File Manager" is offered only for overflow clips, and only when revealing is available.
 std::vector<RowMenuItem> clipRowMenu(const ClipItem& clip, bool revealAvailable = true);
 
 struct RowRenameState {

@@ -2,17 +2,10 @@
 
 #include <cstdint>
 
+#include "keyboard/KeyCodes.h"
 #include "platform/Signal.h"
 
 namespace kelvaro {
-
-// The bits of a Carbon modifier mask, the stored form of a shortcut's modifiers.
-namespace carbon {
-inline constexpr std::uint32_t command = 256;
-inline constexpr std::uint32_t shift = 512;
-inline constexpr std::uint32_t option = 2048;
-inline constexpr std::uint32_t control = 4096;
-}  // namespace carbon
 
 // Identifies one registered global shortcut: a four-character signature and a number.
 struct HotkeyId {

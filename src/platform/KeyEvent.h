@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "keyboard/KeyCodes.h"
+
 namespace kelvaro {
 
 // Modifier flags of a key event, as device-independent bits (the values macOS uses in its event
@@ -20,23 +22,6 @@ inline constexpr ModifierFlags help = 1u << 22;
 inline constexpr ModifierFlags function = 1u << 23;
 }  // namespace modifier
 
-// Virtual key codes in the macOS numbering (the backend translates native key symbols to them).
-using KeyCode = std::uint16_t;
-namespace keycode {
-inline constexpr KeyCode a = 0;
-inline constexpr KeyCode v = 9;
-inline constexpr KeyCode returnKey = 36;
-inline constexpr KeyCode tab = 48;
-inline constexpr KeyCode space = 49;
-inline constexpr KeyCode deleteBackward = 51;
-inline constexpr KeyCode escape = 53;
-inline constexpr KeyCode keypadEnter = 76;
-inline constexpr KeyCode leftArrow = 123;
-inline constexpr KeyCode rightArrow = 124;
-inline constexpr KeyCode downArrow = 125;
-inline constexpr KeyCode upArrow = 126;
-}  // namespace keycode
-
 // One key event in neutral terms.
 struct KeyEvent {
     KeyCode keyCode = 0;
@@ -44,6 +29,8 @@ struct KeyEvent {
     // The text the key types without modifiers (Shift included), empty for keys that type
     // nothing (arrows, function keys).
     std::string characters;
+    // The backend's name of a key outside the key-code table (a native key code), else empty.
+    std::string nativeName = {};
 
     bool has(ModifierFlags flags) const { return (modifiers & flags) == flags; }
     friend bool operator==(const KeyEvent&, const KeyEvent&) = default;

@@ -10,7 +10,7 @@ namespace kelvaro {
 enum class KeyDirection { down, up };
 
 // Synthesized keystrokes and a system-wide key-down observer. Both usually need a permission
-// (accessibility on macOS, XTest and XRecord on X11) that may be missing.
+// (accessibility on macOS, the XTest and XInput 2 extensions on X11) that may be missing.
 class KeyEvents {
 public:
     virtual ~KeyEvents() = default;

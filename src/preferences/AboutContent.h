@@ -35,7 +35,8 @@ inline constexpr Color descriptionColor = Color::named(ColorRole::secondary);
 // in the fonts and colours of about_style.
 struct AboutContent {
     static constexpr std::string_view kFallbackSymbol = "doc.on.clipboard";
-    static constexpr std::string_view kDescription = "Native macOS menu bar clipboard manager";
+    static constexpr std::string_view kDescription =
+        "Clipboard history manager for the Linux desktop tray";
 
     bool usesApplicationIcon = false;
     std::string name;     // "Kelvaro" when the build names none

@@ -76,7 +76,7 @@ constexpr std::array<ControlSpec, 16> kControls{{
      10000},
     {K::chevronActivation, R::segmentedPicker, kGeneral,
      "Chevron scrolling:", keys::chevronActivation, kChevronTooltip, 0, 0, kChevronOptions},
-    {K::showCountInMenuBar, R::toggle, kGeneral, "Show clip count in menu bar",
+    {K::showCountInMenuBar, R::toggle, kGeneral, "Show clip count on the tray icon",
      keys::showCountInMenuBar},
     {K::playSoundOnCopy, R::toggle, kGeneral, "Play sound on copy", keys::playSoundOnCopy},
     {K::copySound, R::soundRow, kGeneral, "Sound:", keys::copySoundName, {}, 0, 0, kSoundOptions},

@@ -7,7 +7,6 @@
 
 #include "panel/PanelStyle.h"
 #include "platform/Signal.h"
-#include "preferences/ShortcutHost.h"
 #include "settings/Settings.h"
 
 namespace kelvaro {
@@ -41,7 +40,7 @@ public:
     static constexpr std::string_view kShortcutsSection = "Keyboard shortcuts";
     static constexpr std::string_view kTipsSection = "Tips";
 
-    HelpContent(Settings& settings, const ShortcutHost& host);
+    explicit HelpContent(Settings& settings);
     HelpContent(const HelpContent&) = delete;
     HelpContent& operator=(const HelpContent&) = delete;
 
@@ -53,7 +52,6 @@ public:
 
 private:
     Settings& m_settings;
-    const ShortcutHost& m_host;
     Subscription m_defaultsSubscription;
 };
 

@@ -5,11 +5,11 @@
 #include <climits>
 #include <memory>
 
+#include "keyboard/KeyDisplay.h"
+
 namespace kelvaro {
 
 namespace {
-
-constexpr std::uint32_t kEscapeKeyCode = 53;
 
 // Upper case without regard to the user's language ("ß" becomes "SS", "i" becomes "I").
 std::string upperCased(const std::string& text) {
@@ -29,9 +29,9 @@ std::string upperCased(const std::string& text) {
 
 }  // namespace
 
-HotkeyRecorder::HotkeyRecorder(Settings& settings, ShortcutHost& host, Sounds& sounds,
+HotkeyRecorder::HotkeyRecorder(Settings& settings, HotkeyManager* hotkeys, Sounds& sounds,
                                Alerts& alerts)
-    : m_settings(settings), m_host(host), m_sounds(sounds), m_alerts(alerts) {
+    : m_settings(settings), m_hotkeys(hotkeys), m_sounds(sounds), m_alerts(alerts) {
     m_defaultsSubscription = m_settings.defaults().changed.connect([this](const std::string& key) {
         if (key == keys::hotkeyKeyCode || key == keys::hotkeyModifiers || key == keys::hotkeyLabel)
             changed.emit();
@@ -51,7 +51,7 @@ std::string HotkeyRecorder::storedLabel() const {
 
 std::string HotkeyRecorder::buttonText() const {
     if (m_isRecording) return std::string(kRecordingText);
-    return m_host.hotkeyDisplayString(storedModifiers(), storedLabel());
+    return shortcutText(storedModifiers(), storedKeyCode(), m_settings.hotkeyLabelForShortcut());
 }
 
 RecorderButtonLook HotkeyRecorder::buttonLook() const {
@@ -79,19 +79,20 @@ void HotkeyRecorder::stopRecording() {
 }
 
 std::string HotkeyRecorder::labelFor(const KeyEvent& event) const {
-    std::string name = m_host.keyName(event.keyCode);
+    std::string name = keyName(event.keyCode);
     if (!name.empty()) return name;
+    if (!event.nativeName.empty()) return event.nativeName;
     if (!event.characters.empty()) return upperCased(event.characters);
     return "Key " + std::to_string(event.keyCode);
 }
 
 bool HotkeyRecorder::keyDown(const KeyEvent& event) {
     if (!m_isRecording) return false;
-    if (event.keyCode == kEscapeKeyCode) {
+    if (event.keyCode == keycode::escape) {
         stopRecording();
         return true;
     }
-    const std::uint32_t mask = m_host.carbonModifiers(event.modifiers);
+    const std::uint32_t mask = carbonModifiers(event.modifiers);
     if (mask == 0) {
         // A global shortcut needs a modifier; the user tries again.
         m_sounds.beep();
@@ -101,23 +102,35 @@ bool HotkeyRecorder::keyDown(const KeyEvent& event) {
     return true;
 }
 
+void HotkeyRecorder::unknownKeyDown() {
+    if (!m_isRecording) return;
+    AlertRequest alert;
+    alert.message = "Key not supported";
+    alert.informativeText =
+        "That key has no name on this keyboard, so it cannot be used in a shortcut. Please try a "
+        "different one.";
+    alert.style = AlertStyle::warning;
+    alert.buttons = {"OK"};
+    (void)m_alerts.runModal(alert);
+}
+
 void HotkeyRecorder::apply(std::uint32_t keyCode, std::uint32_t mask, const std::string& label) {
-    if (!m_host.canRegisterHotkeys()) {
+    if (!m_hotkeys) {
         stopRecording();
         return;
     }
-    if (m_host.registerHotkey(keyCode, mask)) {
-        m_host.saveHotkey(keyCode, mask, label);
+    if (m_hotkeys->registerHotkey(keyCode, mask)) {
+        m_hotkeys->saveHotkey(keyCode, mask, label);
         stopRecording();
         return;
     }
     // Registering released the shortcut in force; it comes back, whatever the system says.
-    (void)m_host.registerHotkey(storedKeyCode(), storedModifiers());
+    (void)m_hotkeys->registerHotkey(storedKeyCode(), storedModifiers());
     AlertRequest alert;
     alert.message = "Shortcut unavailable";
     alert.informativeText =
-        "That key combination is already in use by macOS or another app. Please try a different "
-        "one.";
+        "That key combination is already in use by the desktop or another application. Please "
+        "try a different one.";
     alert.style = AlertStyle::warning;
     alert.buttons = {"OK"};
     (void)m_alerts.runModal(alert);
@@ -125,16 +138,18 @@ void HotkeyRecorder::apply(std::uint32_t keyCode, std::uint32_t mask, const std:
 }
 
 bool HotkeyRecorder::isResetEnabled() const {
-    return !(storedKeyCode() == kDefaultKeyCode && storedModifiers() == kDefaultModifiers);
+    return !(storedKeyCode() == default_shortcut::keyCode &&
+             storedModifiers() == default_shortcut::modifiers);
 }
 
 void HotkeyRecorder::reset() {
-    if (!isResetEnabled() || !m_host.canRegisterHotkeys()) return;
-    if (m_host.registerHotkey(kDefaultKeyCode, kDefaultModifiers)) {
-        m_host.saveHotkey(kDefaultKeyCode, kDefaultModifiers, std::string(kDefaultLabel));
+    if (!isResetEnabled() || !m_hotkeys) return;
+    const Shortcut shortcut = defaultShortcut();
+    if (m_hotkeys->registerHotkey(shortcut.keyCode, shortcut.modifiers)) {
+        m_hotkeys->saveHotkey(shortcut.keyCode, shortcut.modifiers, shortcut.label);
         return;
     }
-    (void)m_host.registerHotkey(storedKeyCode(), storedModifiers());
+    (void)m_hotkeys->registerHotkey(storedKeyCode(), storedModifiers());
 }
 
 }  // namespace kelvaro

@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "keyboard/HotkeyManager.h"
 #include "panel/PanelStyle.h"
 #include "platform/Alerts.h"
 #include "platform/KeyEvent.h"
 #include "platform/Signal.h"
 #include "platform/Sounds.h"
-#include "preferences/ShortcutHost.h"
 #include "settings/Settings.h"
 
 namespace kelvaro {
@@ -36,11 +36,13 @@ struct RecorderButtonLook {
 //
 // A click on the button starts recording; from then on every key-down typed in the application
 // goes to keyDown() and is consumed (the view forwards them while isRecording() is true, ahead of
-// every other control). Escape, with any modifiers, stops recording. A key without Command,
-// Shift, Option or Control beeps and recording goes on. Any other combination is tried with the
-// system: accepted, it is stored and shown at once; refused, the shortcut in force before is
-// registered again and the "Shortcut unavailable" alert tells the user. Either way recording
-// stops. Recording also stops when the control leaves the screen (stopRecording()).
+// every other control). Escape, with any modifiers, stops recording. A key without Ctrl, Shift,
+// Alt or Super beeps and recording goes on. A key the backend cannot name at all
+// (unknownKeyDown()) is refused with the "Key not supported" alert and recording goes on. Any
+// other combination is tried with the system: accepted, it is stored and shown at once; refused,
+// the shortcut in force before is registered again and the "Shortcut unavailable" alert tells
+// the user. Either way recording stops. Recording also stops when the control leaves the screen
+// (stopRecording()).
 //
 // The shown shortcut is read from the settings each time, so a shortcut stored anywhere shows
 // here at once. `changed` fires after the button's text, its look or Reset's state changed.
@@ -48,16 +50,15 @@ class HotkeyRecorder {
 public:
     static constexpr std::string_view kRecordingText = "Recording… (Esc to cancel)";
     static constexpr std::string_view kResetTitle = "Reset";  // borderless, caption font
-    static constexpr std::uint32_t kDefaultKeyCode = 49;      // Space
-    static constexpr std::uint32_t kDefaultModifiers = 4096;  // Control
-    static constexpr std::string_view kDefaultLabel = "Space";
 
-    HotkeyRecorder(Settings& settings, ShortcutHost& host, Sounds& sounds, Alerts& alerts);
+    // hotkeys is the running application's manager; null when there is none, and then the
+    // recorder changes nothing.
+    HotkeyRecorder(Settings& settings, HotkeyManager* hotkeys, Sounds& sounds, Alerts& alerts);
     HotkeyRecorder(const HotkeyRecorder&) = delete;
     HotkeyRecorder& operator=(const HotkeyRecorder&) = delete;
 
     bool isRecording() const { return m_isRecording; }
-    // While recording "Recording… (Esc to cancel)", else the stored shortcut (for example ⌃Space),
+    // While recording "Recording… (Esc to cancel)", else the stored shortcut (Super+Space),
     // drawn as buttonLook() says.
     std::string buttonText() const;
     RecorderButtonLook buttonLook() const;
@@ -74,10 +75,13 @@ public:
     void stopRecording();
     // A key-down while recording; true when it was consumed (always, while recording).
     bool keyDown(const KeyEvent& event);
+    // A key-down of a key that has no key code and no native name: it cannot be registered.
+    void unknownKeyDown();
 
-    // "Reset" is disabled while the default shortcut (⌃Space) is in force.
+    // "Reset" is disabled while the default shortcut is in force.
     bool isResetEnabled() const;
-    // Registers ⌃Space and stores it when accepted; a refusal keeps the shortcut before, silently.
+    // Registers the default shortcut and stores it when accepted; a refusal keeps the shortcut
+    // before, silently.
     void reset();
 
     Signal<> changed;
@@ -88,7 +92,7 @@ private:
     std::string labelFor(const KeyEvent& event) const;
 
     Settings& m_settings;
-    ShortcutHost& m_host;
+    HotkeyManager* m_hotkeys;
     Sounds& m_sounds;
     Alerts& m_alerts;
     bool m_isRecording = false;

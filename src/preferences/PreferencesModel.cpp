@@ -12,15 +12,15 @@ void printLine(std::string_view line) {
 
 PreferencesModel::PreferencesModel(const Platform& platform, Settings& settings, ClipStore& store,
                                    ClipboardMonitor& monitor, SettingsTabSelection& selection,
-                                   ShortcutHost& shortcutHost,
-                                   const ApplicationBundleInfo& bundleInfo, OutputLine output)
+                                   HotkeyManager* hotkeys, const ApplicationBundleInfo& bundleInfo,
+                                   OutputLine output)
     : m_selection(selection),
       m_general(store, settings, platform.windows, platform.alerts, platform.loginItem,
                 platform.sounds, output ? std::move(output) : OutputLine(printLine)),
-      m_shortcuts(settings, shortcutHost, platform.sounds, platform.alerts),
+      m_shortcuts(settings, hotkeys, platform.sounds, platform.alerts),
       m_privacy(monitor, platform.workspace, platform.files, platform.fileDialogs, platform.alerts),
       m_data(store, platform.files, platform.fileDialogs, platform.alerts),
-      m_help(settings, shortcutHost),
+      m_help(settings),
       m_about(AboutContent::from(bundleInfo)),
       m_shownTab(selection.selection()) {
     m_selectionSubscription = m_selection.changed.connect([this](SettingsTab tab) {

@@ -11,7 +11,6 @@
 #include "preferences/HelpContent.h"
 #include "preferences/PrivacySettings.h"
 #include "preferences/SettingsTabSelection.h"
-#include "preferences/ShortcutHost.h"
 #include "preferences/ShortcutSettings.h"
 #include "settings/Settings.h"
 #include "store/ClipStore.h"
@@ -42,7 +41,7 @@ public:
 
     PreferencesModel(const Platform& platform, Settings& settings, ClipStore& store,
                      ClipboardMonitor& monitor, SettingsTabSelection& selection,
-                     ShortcutHost& shortcutHost, const ApplicationBundleInfo& bundleInfo,
+                     HotkeyManager* hotkeys, const ApplicationBundleInfo& bundleInfo,
                      OutputLine output = {});
     PreferencesModel(const PreferencesModel&) = delete;
     PreferencesModel& operator=(const PreferencesModel&) = delete;

@@ -98,9 +98,9 @@ void PrivacySettings::addApp() {
     const auto id = desktopEntryID(m_files, *location);
     if (!id) {
         AlertRequest alert;
-        alert.message = "Could not read app bundle";
+        alert.message = "Could not read the application";
         alert.informativeText =
-            "The selected item does not appear to be a valid macOS application.";
+            "The selected file does not appear to be an application's desktop entry.";
         alert.style = AlertStyle::warning;
         alert.buttons = {"OK"};
         (void)m_alerts.runModal(alert);

@@ -70,7 +70,8 @@ class PrivacySettings {
 public:
     static constexpr std::string_view kAutomaticSection = "Automatically ignored apps";
     static constexpr std::string_view kAutomaticApps =
-        "Passwords, 1Password, LastPass, KeePassXC, Keychain Access";
+        "KeePassXC, KeePass 2, 1Password, Bitwarden, GNOME Secrets, QtPass, Passwords and Keys, "
+        "KDE Wallet";
     static constexpr std::string_view kPasswordFieldsSwitch = "Never save password fields";
     static constexpr bool kPasswordFieldsSwitchOn = true;
     static constexpr bool kPasswordFieldsSwitchEnabled = false;
@@ -102,7 +103,7 @@ public:
     // A click on a row.
     void select(const std::string& bundleID);
 
-    ListBoxButton addButton() const { return {"plus", "Add app from /Applications", true}; }
+    ListBoxButton addButton() const { return {"plus", "Add an application", true}; }
     ListBoxButton removeButton() const {
         return {"minus", "Remove selected app", m_selected.has_value()};
     }

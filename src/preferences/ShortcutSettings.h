@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/Signal.h"
@@ -15,17 +16,17 @@ class ShortcutSettings {
 public:
     static constexpr std::string_view kSection = "Global Shortcut";
     static constexpr std::string_view kRecorderLabel = "Open Kelvaro:";
-    static constexpr std::string_view kDirectPasteLabel = "Enable ⌘1–⌘0 direct select";
-    static constexpr std::string_view kTabCyclingLabel = "Enable Tab / ⇧Tab to cycle filter tabs";
-    // In a second section without header, in kSummaryFont and kSummaryColor.
+    // "Enable Ctrl+1–Ctrl+0 direct select"; the keys as this platform writes them.
+    static std::string directPasteLabel();
+    // "Enable Tab / Shift+Tab to cycle filter tabs"
+    static std::string tabCyclingLabel();
+    // In a second section without header, in kSummaryFont and kSummaryColor: the panel's keys.
     static constexpr Font kSummaryFont{FontStyle::caption};
     static constexpr Color kSummaryColor = Color::named(ColorRole::secondary);
-    static constexpr std::string_view kSummary =
-        "Panel navigation: ↑↓ arrows or ⌘1–⌘0 for instant paste. Return pastes the selected item. "
-        "Space — Selected item Quick Look. ⌘P — pin/unpin. ⌘Delete — delete. Tab / ⇧Tab — cycle "
-        "filter tabs.";
+    static std::string summary();
 
-    ShortcutSettings(Settings& settings, ShortcutHost& host, Sounds& sounds, Alerts& alerts);
+    // hotkeys: the running application's manager, null when there is none.
+    ShortcutSettings(Settings& settings, HotkeyManager* hotkeys, Sounds& sounds, Alerts& alerts);
     ShortcutSettings(const ShortcutSettings&) = delete;
     ShortcutSettings& operator=(const ShortcutSettings&) = delete;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "keyboard/Shortcut.h"
+
 namespace kelvaro {
 
 namespace {
@@ -37,9 +39,9 @@ constexpr std::array<SettingDefinition, 24> kCatalogue{{
     integer(keys::maxTotalSizeMB, 500, 1),
     boolean(keys::skipMaxClipsWarning, false),
     // Key code and modifier mask are 32-bit values of the hot-key interface.
-    integer(keys::hotkeyKeyCode, 49, 0, kLargestUInt32),
-    integer(keys::hotkeyModifiers, 4096, 0, kLargestUInt32),
-    text(keys::hotkeyLabel, "Space"),
+    integer(keys::hotkeyKeyCode, default_shortcut::keyCode, 0, kLargestUInt32),
+    integer(keys::hotkeyModifiers, default_shortcut::modifiers, 0, kLargestUInt32),
+    text(keys::hotkeyLabel, default_shortcut::label),
     boolean(keys::enableDirectPaste, true),
     boolean(keys::enableTabCycling, true),
     text(keys::chevronActivation, "hover", kChevronChoices),

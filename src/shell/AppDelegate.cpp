@@ -1,5 +1,6 @@
 #include "shell/AppDelegate.h"
 
+#include "keyboard/KeyDisplay.h"
 #include "panel/ClipRowText.h"
 
 namespace kelvaro {
@@ -29,6 +30,12 @@ AppDelegate::Notice tooLargeForHistoryNotice(std::int64_t byteCount, std::int64_
                                  " MB), so it was not kept. The rest of the history stays."};
 }
 
+AppDelegate::Notice filesLeftOutNotice(std::size_t copied, std::size_t leftOut) {
+    return {"Not every file kept",
+            "The copy held " + std::to_string(copied) + " files; the history holds " +
+                std::to_string(copied - leftOut) + " of them, the last ones copied."};
+}
+
 AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output)
     : m_platform(platform),
       m_config(std::move(config)),
@@ -48,7 +55,7 @@ AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel
                           platform.application,
                           [this](SettingsTabSelection& selection) {
                               m_preferencesModel = std::make_unique<PreferencesModel>(
-                                  m_platform, m_settings, m_store, m_monitor, selection, *this,
+                                  m_platform, m_settings, m_store, m_monitor, selection, &m_hotkeys,
                                   m_config.bundleInfo(), m_output);
                           }),
       m_updateChecker(platform.http, platform.alerts, platform.application, platform.workspace,
@@ -99,17 +106,25 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // In place before polling starts, so that no copy is lost. The sound follows every
     // delivered clip, whatever the store made of it.
-    m_monitor.setOnNewClip([this](ClipItem clip) {
-        m_store.addClipInBackground(std::move(clip));
+    m_monitor.setOnNewClips([this](std::vector<ClipItem> copy) {
+        if (copy.size() == 1) {
+            m_store.addClipInBackground(std::move(copy.front()));
+        } else {
+            const std::size_t copied = copy.size();
+            if (const std::size_t leftOut = m_store.addFileClips(std::move(copy))) {
+                const Notice notice = filesLeftOutNotice(copied, leftOut);
+                m_platform.statusItem.showMessage(notice.title, notice.body);
+            }
+        }
         playCopySoundIfEnabled();
     });
     m_monitor.startMonitoring();
 
     m_hotkeys.setOnHotkey([this] { togglePanel(); });
-    const StoredHotkey stored = m_hotkeys.loadHotkey();
+    const Shortcut stored = m_hotkeys.loadHotkey();
     // A refused shortcut leaves the application without one; the status item still opens the
-    // panel, and the user can record another.
-    (void)m_hotkeys.registerHotkey(stored.keyCode, stored.modifiers);
+    // panel, and the user is told how to get a shortcut back.
+    if (!m_hotkeys.registerHotkey(stored.keyCode, stored.modifiers)) reportRefusedShortcut(stored);
 
     const auto later = [this](std::function<void()> step) {
         m_platform.scheduler.post([step = std::move(step), alive = m_lifetime.watch()] {
@@ -134,6 +149,18 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Built after launching returns, so that the status item shows without waiting for it.
     later([this] { ensurePanel(); });
     m_launched = true;
+}
+
+void AppDelegate::reportRefusedShortcut(const Shortcut& shortcut) {
+    const std::string shown = shortcutText(shortcut.modifiers, shortcut.keyCode, shortcut.label);
+    m_platform.files.log("Kelvaro: the shortcut " + shown +
+                         " is taken by another program; record another in Settings > Shortcuts, "
+                         "or bind a key of the desktop to `kelvaro toggle`");
+    m_platform.statusItem.showMessage(
+        "Shortcut " + shown + " unavailable",
+        "Another program holds " + shown +
+            ". Record another shortcut in Kelvaro's Settings, Shortcuts tab, or bind a key of "
+            "your desktop's shortcut settings to \"kelvaro toggle\".");
 }
 
 void AppDelegate::applicationWillTerminate() {

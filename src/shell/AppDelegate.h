@@ -7,14 +7,13 @@
 #include <vector>
 
 #include "capture/ClipboardMonitor.h"
+#include "keyboard/HotkeyManager.h"
 #include "panel/PanelHost.h"
 #include "panel/PanelModel.h"
 #include "platform/Platform.h"
 #include "platform/Signal.h"
 #include "preferences/PreferencesModel.h"
-#include "preferences/ShortcutHost.h"
 #include "settings/Settings.h"
-#include "shell/HotkeyManager.h"
 #include "shell/PanelWindowController.h"
 #include "shell/PasteService.h"
 #include "shell/PreferencesWindowController.h"
@@ -39,7 +38,7 @@ namespace kelvaro {
 //   panelWindows().panelVisibilityChanged tells when the panel was shown or hidden.
 // The panel observes the store's selectedClipID and panelOpenCount, both set one turn after
 // each opening.
-class AppDelegate final : public PanelHost, public ShortcutHost {
+class AppDelegate final : public PanelHost {
 public:
     // A notification's title and text.
     struct Notice {
@@ -58,10 +57,11 @@ public:
 
     // The launch steps, in order: shared set; accessory; accessibility prompt; status item with
     // the private-mode symbol; new clips go to the store, then the copy sound; polling starts;
-    // the shortcut toggles the panel and is registered (a refusal is ignored: the status item
-    // still opens the panel); the status title follows the history, the title and the appearance
-    // follow every settings change; title and appearance set once; the paste-sound watch; and one
-    // main-queue turn later the panel is built, so that the status item shows without waiting.
+    // the shortcut toggles the panel and is registered (a refusal is reported, and the status
+    // item still opens the panel); the status title follows the history, the title and the
+    // appearance follow every settings change; title and appearance set once; the paste-sound
+    // watch; and one main-queue turn later the panel is built, so that the status item shows
+    // without waiting.
     void applicationDidFinishLaunching();
     // Stops polling and releases the shortcut. Nothing is saved: every change already was.
     void applicationWillTerminate();
@@ -119,24 +119,6 @@ public:
     // Ends the application; the termination steps run before the process exits.
     void terminate() override;
 
-    // The shortcut recorder's view of the hotkey manager.
-    bool canRegisterHotkeys() const override { return shared() != nullptr; }
-    bool registerHotkey(std::uint32_t keyCode, std::uint32_t carbonMask) override {
-        return m_hotkeys.registerHotkey(keyCode, carbonMask);
-    }
-    void saveHotkey(std::uint32_t keyCode, std::uint32_t carbonMask,
-                    const std::string& label) override {
-        m_hotkeys.saveHotkey(keyCode, carbonMask, label);
-    }
-    std::string keyName(std::uint32_t keyCode) const override { return kelvaro::keyName(keyCode); }
-    std::uint32_t carbonModifiers(ModifierFlags flags) const override {
-        return kelvaro::carbonModifiers(flags);
-    }
-    std::string hotkeyDisplayString(std::uint32_t carbonMask,
-                                    std::string_view label) const override {
-        return kelvaro::hotkeyDisplayString(carbonMask, label);
-    }
-
     ClipStore& clipStore() { return m_store; }
     ClipboardMonitor& clipboardMonitor() { return m_monitor; }
     HotkeyManager& hotkeyManager() { return m_hotkeys; }
@@ -155,6 +137,8 @@ public:
 
 private:
     void reportSaveFailure();
+    // One line on standard error and a notification: the shortcut, and what the user can do.
+    void reportRefusedShortcut(const Shortcut& shortcut);
 
     Platform m_platform;
     ShellConfig m_config;
@@ -179,5 +163,7 @@ private:
 
 // What the user is told when a clip alone is larger than the history's total-size limit.
 AppDelegate::Notice tooLargeForHistoryNotice(std::int64_t byteCount, std::int64_t maxTotalSizeMB);
+// What the user is told when one copy held more files than the history holds clips.
+AppDelegate::Notice filesLeftOutNotice(std::size_t copied, std::size_t leftOut);
 
 }  // namespace kelvaro

@@ -26,7 +26,9 @@ void PasteService::installPasteEventTap(std::function<void()> onPaste) {
             if (isPasteKeystroke(e)) onPaste();
         });
     if (!m_pasteEventTap) {
-        m_files.log("Kelvaro: failed to create CGEventTap — is Accessibility granted?");
+        m_files.log(
+            "Kelvaro: cannot watch key presses for the paste sound (the display offers no "
+            "XInput 2 raw key events)");
     }
 }
 

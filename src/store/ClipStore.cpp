@@ -1,6 +1,7 @@
 #include "store/ClipStore.h"
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <numeric>
 #include <set>
@@ -170,6 +171,41 @@ void ClipStore::addClipInBackground(ClipItem clip) {
         return;
     }
     (void)addNow(std::move(clip), OverflowWrite::inBackground);
+}
+
+std::size_t ClipStore::addFileClips(std::vector<ClipItem> files) {
+    finishWaitingClips();
+    const auto room = static_cast<std::size_t>(std::max<std::int64_t>(m_maxClips, 0));
+    const std::size_t leftOut = files.size() > room ? files.size() - room : 0;
+    files.erase(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(leftOut));
+    if (files.empty()) return leftOut;
+
+    // One pass builds the new order; inserting each at the top would move the whole history
+    // once per file.
+    const auto newestUnpinned =
+        std::find_if(m_clips.begin(), m_clips.end(), [](const ClipItem& c) { return !c.isPinned; });
+    const std::string* previous = newestUnpinned != m_clips.end() ? &newestUnpinned->text : nullptr;
+    std::vector<ClipItem> added;
+    added.reserve(files.size());
+    for (ClipItem& file : files) {
+        // As one by one: a path that repeats the clip just before it is dropped.
+        if (previous && *previous == file.text) continue;
+        file.hasEmoji = containsEmoji(file.text);
+        m_totalByteSize += clipByteSize(file);
+        added.push_back(std::move(file));
+        previous = &added.back().text;
+    }
+    if (added.empty()) return leftOut;
+    std::vector<ClipItem> clips;
+    clips.reserve(added.size() + m_clips.size());
+    std::move(added.rbegin(), added.rend(), std::back_inserter(clips));
+    std::move(m_clips.begin(), m_clips.end(), std::back_inserter(clips));
+    m_clips = std::move(clips);
+    m_cache.insert(m_cache.begin(), added.size(), ClipCache{});
+    trim();
+    saveHistory();
+    changed.emit(StoreProperty::clips);
+    return leftOut;
 }
 
 void ClipStore::finishWaitingClips() {

@@ -52,7 +52,7 @@ struct ExportResult {
 };
 
 struct ImportResult {
-    std::string error;      // empty when the file was read and decoded
+    std::string error;         // empty when the file was read and decoded
     std::size_t added = 0;     // clips merged in (before trimming)
     std::size_t tooLarge = 0;  // new clips left out, each alone larger than the total-size limit
     bool ok() const { return error.empty(); }
@@ -83,6 +83,10 @@ public:
     // the main thread: the clip is added once its file is written, or dropped and logged when the
     // write fails. Clips handed over meanwhile wait their turn behind it.
     void addClipInBackground(ClipItem clip);
+    // Adds the files of one copy, in clipboard order (the last is the newest), as one change: one
+    // trim and one save however many there are. A copy of more files than the history holds keeps
+    // the newest maxClips of them. Gives how many were left out for that.
+    std::size_t addFileClips(std::vector<ClipItem> files);
     // Waits for the overflow write under way and adds the clips waiting behind it.
     void finishWaitingClips();
     void togglePin(const Uuid& id);

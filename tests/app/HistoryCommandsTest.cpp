@@ -200,8 +200,10 @@ TEST_F(HistoryCommandsTest, AnExportNeverUsesAFilePlantedInTheTemporaryFolder) {
     ClipItem planted;
     planted.text = "planted";
     for (int second = 0; second < 5; ++second) {
-        const std::string name = "/tmp/Kelvaro_export_" + std::to_string(1714555800 + second) + ".json";
-        files.putFile(name, encodeHistory(std::vector<ClipItem>{planted}, JsonWriter::Layout::pretty));
+        const std::string name =
+            "/tmp/Kelvaro_export_" + std::to_string(1714555800 + second) + ".json";
+        files.putFile(name,
+                      encodeHistory(std::vector<ClipItem>{planted}, JsonWriter::Layout::pretty));
     }
     // Another user's file in a sticky folder cannot be replaced.
     files.failWrites([](const auto& path) { return path.parent_path() == "/tmp"; });

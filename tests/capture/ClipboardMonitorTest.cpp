@@ -31,7 +31,9 @@ protected:
     ClipboardMonitor& create() {
         monitor.reset();
         monitor = std::make_unique<ClipboardMonitor>(scheduler, pasteboard, workspace, settings);
-        monitor->setOnNewClip([this](ClipItem clip) { clips.push_back(std::move(clip)); });
+        monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
+            for (ClipItem& clip : copy) clips.push_back(std::move(clip));
+        });
         return *monitor;
     }
     // One poll interval.
@@ -120,15 +122,23 @@ TEST_F(ClipboardMonitorTest, ACopyIsJudgedByWhatWasTrueWhenItWasMade) {
          [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(true); },
          [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(false); }, std::nullopt},
         {"an ignored application in front at the copy, another one before the answer",
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.keepassxc.KeePassXC", "KeePassXC"); },
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.keepassxc.KeePassXC", "KeePassXC");
+         },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.example.editor", "Editor");
+         },
          std::nullopt},
         {"the panel opened right after the copy",
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.example.editor", "Editor");
+         },
          [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("com.KEL.Kelvaro", "Kelvaro"); },
          std::optional<std::string>("Editor")},
         {"private mode switched on after the copy",
-         [](ClipboardMonitor&, FakeWorkspace& w) { w.setFrontmost("org.example.editor", "Editor"); },
+         [](ClipboardMonitor&, FakeWorkspace& w) {
+             w.setFrontmost("org.example.editor", "Editor");
+         },
          [](ClipboardMonitor& m, FakeWorkspace&) { m.setPrivateModeEnabled(true); },
          std::optional<std::string>("Editor")},
     };
@@ -209,7 +219,8 @@ TEST_F(ClipboardMonitorTest, ARecordedCopyOutlivesItsOwnerAndNothingElseDoes) {
     };
     const std::vector<Case> cases = {
         {"a recorded copy",
-         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyText("the copy"); }, true},
+         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyText("the copy"); },
+         true},
         {"a copy in private mode",
          [](ClipboardMonitor& m, FakePasteboard& p, FakeWorkspace&) {
              m.setPrivateModeEnabled(true);
@@ -223,7 +234,9 @@ TEST_F(ClipboardMonitorTest, ARecordedCopyOutlivesItsOwnerAndNothingElseDoes) {
          },
          false},
         {"a concealed copy",
-         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) { p.copyConcealedText("the copy"); },
+         [](ClipboardMonitor&, FakePasteboard& p, FakeWorkspace&) {
+             p.copyConcealedText("the copy");
+         },
          false},
     };
     for (const Case& c : cases) {
@@ -316,10 +329,12 @@ TEST_F(ClipboardMonitorTest, CheckClipboardWorksWithoutMonitoring) {
 
 TEST_F(ClipboardMonitorTest, WithoutAHandlerClipsAreDropped) {
     start();
-    monitor->setOnNewClip(nullptr);
+    monitor->setOnNewClips(nullptr);
     pasteboard.copyText("lost");
     tick();
-    monitor->setOnNewClip([this](ClipItem clip) { clips.push_back(std::move(clip)); });
+    monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
+        for (ClipItem& clip : copy) clips.push_back(std::move(clip));
+    });
     tick();
     EXPECT_TRUE(clips.empty());
 }
@@ -346,10 +361,16 @@ TEST_F(ClipboardMonitorTest, AFiringOrQueuedCheckOutlivingTheMonitorDoesNothing)
     EXPECT_EQ(scheduler.pendingCount(), 0u);
 }
 
-TEST_F(ClipboardMonitorTest, FilesComeBeforeTextInClipboardOrder) {
+TEST_F(ClipboardMonitorTest, FilesComeBeforeTextInClipboardOrderAsOneCopy) {
     start();
+    int calls = 0;
+    monitor->setOnNewClips([&](std::vector<ClipItem> copy) {
+        ++calls;
+        for (ClipItem& clip : copy) clips.push_back(std::move(clip));
+    });
     pasteboard.copyFiles({"/home/user/b.txt", "/home/user/a b.pdf", "/tmp/c"}, "b.txt a b.pdf c");
     tick();
+    EXPECT_EQ(calls, 1);
     ASSERT_EQ(texts(), (Ids{"/home/user/b.txt", "/home/user/a b.pdf", "/tmp/c"}));
     for (const ClipItem& clip : clips) {
         EXPECT_EQ(clip.type, ClipType::file);

@@ -34,7 +34,9 @@ protected:
                          std::vector<std::filesystem::path>{applications.path()}, "C"));
         ASSERT_TRUE(pasteboard && workspace);
         monitor = std::make_unique<ClipboardMonitor>(scheduler, *pasteboard, *workspace, settings);
-        monitor->setOnNewClip([this](ClipItem clip) { clips.push_back(std::move(clip)); });
+        monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
+            for (ClipItem& clip : copy) clips.push_back(std::move(clip));
+        });
         monitor->startMonitoring();
     }
     void TearDown() override {

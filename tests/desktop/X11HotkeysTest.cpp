@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "X11TestSupport.h"
+#include "desktop/x11/KeySymTable.h"
 #include "desktop/x11/XConnection.h"
 #include "desktop/x11/XKeyboard.h"
 
@@ -118,6 +119,53 @@ TEST_F(X11HotkeysTest, AShortcutAnotherClientHoldsIsRefusedWithNothingLeftGrabbe
 TEST_F(X11HotkeysTest, AKeyWithoutASymbolOrAModifierWithoutAKeyIsRefused) {
     EXPECT_FALSE(hotkeys->registerHotkey(kId, 127, carbon::control));
     EXPECT_FALSE(hotkeys->registerHotkey(kId, 0x10000 + keycode::space, carbon::control));
+}
+
+// The recorder takes a key by the symbol its X key types in the first column (no Shift, no Num
+// Lock) and the grab turns the stored code back into a symbol and then a key: for every key of
+// the table both must name the same X key, keypad included.
+TEST(RecordedAndGrabbedKeysTest, EveryKeyOfTheTableIsGrabbedAsItWasRecorded) {
+    std::unique_ptr<XConnection> x = XConnection::open();
+    ASSERT_NE(x, nullptr);
+    XKeyboard keyboard(*x);
+    int checked = 0;
+    for (const KeySymEntry& entry : keySymTable()) {
+        const std::optional<xcb_keycode_t> pressed = keyboard.keyCodeOf(entry.keySym);
+        if (!pressed) continue;  // the layout has no key for it
+        SCOPED_TRACE(testing::Message() << std::hex << "keysym 0x" << entry.keySym);
+        const std::optional<KeyCode> recorded = recordedKeyCode(keyboard.keySymOf(*pressed));
+        ASSERT_TRUE(recorded.has_value());
+        const std::optional<std::uint32_t> grabbedSym = keySymForKeyCode(*recorded);
+        ASSERT_TRUE(grabbedSym.has_value());
+        EXPECT_EQ(keyboard.keyCodeOf(*grabbedSym), pressed);
+        ++checked;
+    }
+    // Letters, digits, punctuation, the keypad, F1 to F12, arrows and the editing keys at least.
+    EXPECT_GT(checked, 90);
+    for (const std::uint32_t keypad : {0xffb0u, 0xffb5u, 0xffb8u, 0xffb9u, 0xff8du}) {
+        const auto pressed = keyboard.keyCodeOf(keypad);
+        ASSERT_TRUE(pressed.has_value()) << std::hex << keypad;
+        const auto recorded = recordedKeyCode(keyboard.keySymOf(*pressed));
+        ASSERT_TRUE(recorded.has_value());
+        EXPECT_EQ(keyCodeForKeySym(keypad), recorded) << "a keypad key is never a main-row key";
+    }
+}
+
+TEST_F(X11HotkeysTest, AKeypadKeyIsGrabbedAsTheKeypadKeyNotTheMainRowDigit) {
+    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::keypad8, carbon::control));
+    ASSERT_TRUE(press("super+8"));
+    ASSERT_TRUE(press("super+KP_8"));
+    ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(X11HotkeysTest, AKeyOutsideTheTableIsGrabbedByItsNativeSymbol) {
+    // A symbol no key of the layout types is refused; one the layout has is grabbed.
+    EXPECT_FALSE(hotkeys->registerHotkey(kId, keycode::native(0xdeadbe), carbon::control));
+    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::native(0xff13), carbon::control));  // Pause
+    ASSERT_TRUE(press("super+Pause"));
+    ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
 }
 
 TEST_F(X11HotkeysTest, DestroyingThePortReleasesItsGrabs) {

@@ -130,8 +130,8 @@ int main(int argc, char** argv) {
     const auto is = [&](const char* option, int arguments) {
         return argc == arguments + 2 && std::strcmp(argv[1], option) == 0;
     };
-    if (!is("--hang", 0) && !is("--password", 1) && !is("--slow", 2) &&
-        !is("--save-on-exit", 1) && !is("--manager", 0)) {
+    if (!is("--hang", 0) && !is("--password", 1) && !is("--slow", 2) && !is("--save-on-exit", 1) &&
+        !is("--manager", 0)) {
         std::fprintf(stderr,
                      "usage: clipboard_owner --hang | --password TEXT | --slow MS TEXT | "
                      "--save-on-exit TEXT | --manager\n");

@@ -8,11 +8,13 @@ condition against a deadline; nothing sleeps for a fixed time to let something h
 import os
 import shutil
 import signal
+import subprocess
 import sys
 import time
 import traceback
 
-from harness import BUILD, DEADLINE, Desktop, Failure, check, run, wait_for_line, wait_until
+from harness import (BUILD, DEADLINE, KEY_GRABBER, Desktop, Failure, check, run, wait_for_line,
+                     wait_until)
 
 SCREENSHOT = os.path.join(BUILD, "e2e-panel.png")
 # The panel is open "at once": well within this, even with the clipboard's owner hanging.
@@ -322,8 +324,19 @@ def test_without_a_tray_the_application_runs_and_toggle_opens_the_panel(d):
     check(d.log().count("no system tray") == 1, "the missing tray was reported more than once")
 
 
-# Run on a display without a system tray (scripts/e2e.sh runs both).
-TESTS_WITHOUT_TRAY = [test_without_a_tray_the_application_runs_and_toggle_opens_the_panel]
+def test_a_shortcut_another_client_holds_at_start_is_reported(d):
+    # Another client took Super+Space before the start (see main): one line says so and names
+    # the way out.
+    expected = "the shortcut Super+Space is taken by another program"
+    wait_until("the note about the taken shortcut", lambda: expected in d.log())
+    check("kelvaro toggle" in d.log(), "the note does not name `kelvaro toggle`")
+    check(d.log().count(expected) == 1, "the taken shortcut was reported more than once")
+
+
+# Run on a display without a system tray (scripts/e2e.sh runs both), where another client holds
+# the default shortcut.
+TESTS_WITHOUT_TRAY = [test_without_a_tray_the_application_runs_and_toggle_opens_the_panel,
+                      test_a_shortcut_another_client_holds_at_start_is_reported]
 
 TESTS = [
     test_start_tidies_its_own_folders,
@@ -371,6 +384,9 @@ def main():
             os.chmod(path, mode)
         d.terminal = d.start_terminal("XTerm", "cat > '%s'" % d.pasted_file)
         d.ignored_terminal = d.start_terminal(IGNORED_CLASS, "cat > /dev/null")
+        if tests is TESTS_WITHOUT_TRAY:
+            grabber = d.spawn([KEY_GRABBER], stdout=subprocess.PIPE, bufsize=0)
+            check(grabber.stdout.readline().strip() == b"grabbed", "Super+Space could not be held")
         d.start()
         for test in tests:
             name = test.__name__[len("test_"):]

@@ -16,6 +16,7 @@ BUILD = os.path.abspath(os.environ.get("KELVARO_BUILD", "build"))
 # KELVARO_BINARY runs another kelvaro, such as the one a package installed.
 KELVARO = os.path.abspath(os.environ.get("KELVARO_BINARY") or os.path.join(BUILD, "kelvaro"))
 OWNER = os.path.join(BUILD, "tests", "clipboard_owner")
+KEY_GRABBER = os.path.join(BUILD, "tests", "key_grabber")
 DEADLINE = float(os.environ.get("KELVARO_E2E_DEADLINE", "10"))
 
 

@@ -33,7 +33,9 @@ TEST_F(ClipActionsTest, ChoosingATextCopiesItClosesAndPastesNothing) {
     EXPECT_EQ(store->clips()[1].useCount, 1);
     EXPECT_EQ(store->lastUsedID(), store->clips()[1].id);
     EXPECT_EQ(host.calls(), (std::vector<std::string>{"sound", "close"}));
-    monitor->setOnNewClip([this](ClipItem clip) { store->addClip(std::move(clip)); });
+    monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
+        for (ClipItem& clip : copy) store->addClip(std::move(clip));
+    });
     monitor->checkClipboard();
     EXPECT_EQ(store->clips().size(), 2u);
 }
@@ -64,7 +66,9 @@ TEST_F(ClipActionsTest, PasteDirectlyOfAnOverflowClipPastesTheWholeFile) {
     EXPECT_FALSE(host.previousApp);
     EXPECT_EQ(monitor->lastChangeCount(), pasteboard.changeCount());
     EXPECT_FALSE(monitor->lastOwnText());  // an overflow text is never remembered
-    monitor->setOnNewClip([this](ClipItem c) { store->addClip(std::move(c)); });
+    monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
+        for (ClipItem& copied : copy) store->addClip(std::move(copied));
+    });
     monitor->checkClipboard();
     EXPECT_EQ(store->clips().size(), 1u);
     EXPECT_NE(stored, wholeText());

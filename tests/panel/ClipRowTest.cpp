@@ -19,9 +19,9 @@ std::vector<std::string> badgeSymbols(const ClipRowState& row) {
 }
 
 TEST(ClipRowTest, ShortcutLabelsCoverTheFirstTenPositions) {
-    EXPECT_EQ(shortcutLabel(0), "⌘1");
-    EXPECT_EQ(shortcutLabel(8), "⌘9");
-    EXPECT_EQ(shortcutLabel(9), "⌘0");
+    EXPECT_EQ(shortcutLabel(0), "Ctrl+1");
+    EXPECT_EQ(shortcutLabel(8), "Ctrl+9");
+    EXPECT_EQ(shortcutLabel(9), "Ctrl+0");
     EXPECT_EQ(shortcutLabel(10), std::nullopt);
     EXPECT_EQ(shortcutLabel(-1), std::nullopt);
 }
@@ -50,11 +50,11 @@ TEST(ClipRowTest, PinnedOverflowClipShowsDrivePinAndLabelWithItsSize) {
     EXPECT_EQ(badgeSymbols(row), (std::vector<std::string>{"externaldrive", "pin.fill"}));
     EXPECT_EQ(row.badges[0].tooltip, "Large clip — stored on disk");
     EXPECT_EQ(row.badges[1].color, Color::named(ColorRole::systemOrange));
-    EXPECT_EQ(row.shortcutLabel, "⌘3");
+    EXPECT_EQ(row.shortcutLabel, "Ctrl+3");
     EXPECT_EQ(row.detailParts, (std::vector<std::string>{"Editor", "·", "5m", "·", "4 MB"}));
     EXPECT_EQ(menuTitles(clipRowMenu(clip)),
-              (std::vector<std::string>{"Copy", "Paste Directly", "Reveal in Finder", "-", "Unpin",
-                                        "Rename...", "Quick Look", "-", "Delete"}));
+              (std::vector<std::string>{"Copy", "Paste Directly", "Show in File Manager", "-",
+                                        "Unpin", "Rename...", "Preview", "-", "Delete"}));
     EXPECT_TRUE(clipRowMenu(clip).back().isDestructive);
 }
 
@@ -72,7 +72,7 @@ TEST(ClipRowTest, FileClipWithoutSourceApplication) {
     EXPECT_FALSE(row.shortcutLabel);
     EXPECT_EQ(menuTitles(clipRowMenu(clip)),
               (std::vector<std::string>{"Copy", "Paste Directly", "-", "Pin", "Rename...",
-                                        "Quick Look", "-", "Delete"}));
+                                        "Preview", "-", "Delete"}));
     EXPECT_EQ(clipTypeColor(ClipType::plainText), accentGreen);
     EXPECT_EQ(clipTypeColor(ClipType::url), Color::named(ColorRole::systemBlue));
     EXPECT_EQ(clipTypeColor(ClipType::email), Color::named(ColorRole::systemOrange));
@@ -88,7 +88,7 @@ TEST_F(PanelRowsTest, RowsFollowTheFilteredListWithSelectionAndHover) {
     EXPECT_EQ(model->rowAt(1).background, rowBackground(true, false));
     model->rowHoverChanged(1, true, 80);
     EXPECT_EQ(model->rowAt(1).background, rowBackground(true, true));
-    EXPECT_EQ(model->rowAt(1).shortcutLabel, "⌘2");
+    EXPECT_EQ(model->rowAt(1).shortcutLabel, "Ctrl+2");
     EXPECT_EQ(host.calls().back(), "preview banana @80");
     EXPECT_EQ(store->selectedRowMidY(), 80);
     model->rowHoverChanged(1, false, 80);
@@ -98,7 +98,7 @@ TEST_F(PanelRowsTest, RowsFollowTheFilteredListWithSelectionAndHover) {
     store->setPanelSearch("an");
     EXPECT_EQ(rowTexts(), std::vector<std::string>{"banana"});
     EXPECT_EQ(model->selectedRow(), 0u);
-    EXPECT_EQ(model->rowAt(0).shortcutLabel, "⌘1");
+    EXPECT_EQ(model->rowAt(0).shortcutLabel, "Ctrl+1");
 }
 
 TEST_F(PanelRowsTest, RenameStartsFromTheCustomNameAndAnEmptyNameRestoresTheTitle) {

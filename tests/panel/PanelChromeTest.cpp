@@ -124,7 +124,9 @@ using PanelChromeTest = PanelFixture;
 TEST_F(PanelChromeTest, LockButtonTogglesPrivateModeAndNothingCopiedMeanwhileIsRecorded) {
     std::vector<PanelPart> parts;
     const Subscription sub = model->changed.connect([&](PanelPart p) { parts.push_back(p); });
-    monitor->setOnNewClip([this](ClipItem clip) { store->addClip(std::move(clip)); });
+    monitor->setOnNewClips([this](std::vector<ClipItem> copy) {
+        for (ClipItem& clip : copy) store->addClip(std::move(clip));
+    });
     model->lockClicked();
     EXPECT_TRUE(model->header().showsPrivateBadge);
     EXPECT_EQ(parts, std::vector<PanelPart>{PanelPart::header});

@@ -206,7 +206,6 @@ TEST_F(LinuxFilesTest, AProcessKilledWhileWritingLeavesOneWholeVersion) {
     }
 }
 
-
 TEST_F(LinuxFilesTest, ReadingAFileFromOutsideIsBoundedAndRefusesAnythingButAFile) {
     putFile(temp / "small.json", "[]");
     putFile(temp / "large.json", std::string(5000, 'x'));

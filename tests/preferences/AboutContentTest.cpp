@@ -10,7 +10,7 @@ TEST(AboutContentTest, ShowsTheBuildsNameAndVersion) {
     EXPECT_EQ(about.name, "Kelvaro Beta");
     EXPECT_EQ(about.version, "Version 2.3.1");
     EXPECT_TRUE(about.usesApplicationIcon);
-    EXPECT_EQ(AboutContent::kDescription, "Native macOS menu bar clipboard manager");
+    EXPECT_EQ(AboutContent::kDescription, "Clipboard history manager for the Linux desktop tray");
 }
 
 TEST(AboutContentTest, FallsBackWhenTheBuildNamesNothing) {

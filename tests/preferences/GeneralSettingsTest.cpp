@@ -45,7 +45,7 @@ TEST_F(GeneralSettingsTest, RowsInOrderWithSectionsLabelsAndTooltips) {
         {K::maxClipSizeKB, R::numberField, "General", "Max clip size (KB):"},
         {K::maxTotalSizeMB, R::numberField, "General", "Max total size (MB):"},
         {K::chevronActivation, R::segmentedPicker, "General", "Chevron scrolling:"},
-        {K::showCountInMenuBar, R::toggle, "General", "Show clip count in menu bar"},
+        {K::showCountInMenuBar, R::toggle, "General", "Show clip count on the tray icon"},
         {K::playSoundOnCopy, R::toggle, "General", "Play sound on copy"},
         {K::playSoundOnSelect, R::toggle, "General", "Play sound on select in list"},
         {K::playSoundOnPaste, R::toggle, "General", "Play sound on paste"},

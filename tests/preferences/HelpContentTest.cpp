@@ -9,14 +9,14 @@ class HelpContentTest : public PreferencesFixture {};
 
 TEST_F(HelpContentTest, ShortcutRowsInOrderWithTheStoredShortcutFirst) {
     const std::vector<HelpShortcutRow> expected{
-        {"Open Kelvaro panel", "⌃Space"},
-        {"Navigate clips", "↑ ↓"},
-        {"Cycle filter tabs (wraps around)", "Tab / ⇧Tab"},
+        {"Open Kelvaro panel", "Super+Space"},
+        {"Navigate clips", "Up / Down"},
+        {"Cycle filter tabs (wraps around)", "Tab / Shift+Tab"},
         {"Paste selected clip", "Return"},
-        {"Paste clip at that position", "⌘1 – ⌘0"},
-        {"Quick Look preview", "Space"},
-        {"Pin / unpin selected clip", "⌘P"},
-        {"Delete selected clip", "⌘⌫"},
+        {"Paste clip at that position", "Ctrl+1 – Ctrl+0"},
+        {"Preview", "Space"},
+        {"Pin / unpin selected clip", "Ctrl+P"},
+        {"Delete selected clip", "Ctrl+Backspace"},
         {"Close panel", "Esc"},
     };
     EXPECT_EQ(model().help().shortcutRows(), expected);
@@ -27,15 +27,18 @@ TEST_F(HelpContentTest, FirstRowFollowsTheStoredShortcutWhileTheFirstTipNamesThe
     Subscription s = model().help().changed.connect([&] { ++changes; });
     settings.setHotkey(9, 768, "V");
     EXPECT_GT(changes, 0);
-    EXPECT_EQ(model().help().shortcutRows().front().keycap, "⇧⌘V");
+    EXPECT_EQ(model().help().shortcutRows().front().keycap, "Ctrl+Shift+V");
     const std::string firstTip = model().help().tips()[0];
-    EXPECT_EQ(firstTip,
-              "• The \"Open Kelvaro\" shortcut is customizable — open the Shortcuts tab, click the "
-              "shortcut field, and press any modifier+key combination (⌃, ⌥, ⇧, ⌘). Press Esc to "
-              "cancel, or use Reset to restore the default ⌃Space.");
-    // A stored empty label is shown as it is.
+    EXPECT_EQ(
+        firstTip,
+        "• The \"Open Kelvaro\" shortcut is customizable — open the Shortcuts tab, click the "
+        "shortcut field, and press any modifier+key combination (Ctrl, Alt, Shift, Super). Press "
+        "Esc to cancel, or use Reset to restore the default Super+Space.");
+    // The key is named by its code, whatever label an earlier version stored with it.
     settings.setHotkey(9, 256, "");
-    EXPECT_EQ(model().help().shortcutRows().front().keycap, "⌘");
+    EXPECT_EQ(model().help().shortcutRows().front().keycap, "Ctrl+V");
+    settings.setHotkey(36, 256, "↩");
+    EXPECT_EQ(model().help().shortcutRows().front().keycap, "Ctrl+Return");
 }
 
 }  // namespace

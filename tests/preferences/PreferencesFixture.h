@@ -7,51 +7,14 @@
 #include <vector>
 
 #include "capture/ClipboardMonitor.h"
+#include "keyboard/HotkeyManager.h"
 #include "platform/fake/FakePlatform.h"
 #include "preferences/PreferencesModel.h"
-#include "preferences/ShortcutHost.h"
 #include "settings/Settings.h"
-#include "shell/HotkeyManager.h"
-#include "shell/HotkeyText.h"
 #include "store/ClipStore.h"
 #include "store/HistoryCodec.h"
 
 namespace kelvaro {
-
-// The shell's side of the shortcut settings, as the application delegate provides it: the real
-// hotkey manager on the fake hotkeys, and the real key names and display strings.
-class TestShortcutHost final : public ShortcutHost {
-public:
-    TestShortcutHost(FakeScheduler& scheduler, FakeHotkeys& hotkeys, Settings& settings)
-        : m_hotkeys(hotkeys), m_manager(scheduler, hotkeys, settings) {}
-
-    bool running = true;  // the application delegate exists
-
-    bool canRegisterHotkeys() const override { return running; }
-    bool registerHotkey(std::uint32_t keyCode, std::uint32_t carbonMask) override {
-        return m_manager.registerHotkey(keyCode, carbonMask);
-    }
-    void saveHotkey(std::uint32_t keyCode, std::uint32_t carbonMask,
-                    const std::string& label) override {
-        m_manager.saveHotkey(keyCode, carbonMask, label);
-    }
-    std::string keyName(std::uint32_t keyCode) const override { return kelvaro::keyName(keyCode); }
-    std::uint32_t carbonModifiers(ModifierFlags flags) const override {
-        return kelvaro::carbonModifiers(flags);
-    }
-    std::string hotkeyDisplayString(std::uint32_t mask, std::string_view label) const override {
-        return kelvaro::hotkeyDisplayString(mask, label);
-    }
-
-    // The shortcut registered now, if any.
-    std::optional<FakeHotkeys::Combination> active() const {
-        return m_hotkeys.registered(HotkeyManager::kHotkeyId);
-    }
-
-private:
-    FakeHotkeys& m_hotkeys;
-    HotkeyManager m_manager;
-};
 
 // The preferences on the fake platform. The store, the monitor and the model are made on first
 // use, so a test can prepare the defaults, the history file and the login item first.
@@ -73,8 +36,8 @@ protected:
     PreferencesModel& model() {
         if (!m_model) {
             m_model = std::make_unique<PreferencesModel>(
-                platform, settings, store(), monitor(), selection, host, bundleInfo,
-                [this](std::string_view line) { output.emplace_back(line); });
+                platform, settings, store(), monitor(), selection, running ? &hotkeys : nullptr,
+                bundleInfo, [this](std::string_view line) { output.emplace_back(line); });
             m_model->viewAppeared();
         }
         return *m_model;
@@ -117,7 +80,15 @@ protected:
     Platform platform = fake.platform();
     Settings settings{fake.userDefaults};
     SettingsTabSelection selection;
-    TestShortcutHost host{fake.scheduler, fake.hotkeys, settings};
+    // The running application's hotkey manager; without it (running false before the model is
+    // made) the recorder changes nothing.
+    HotkeyManager hotkeys{fake.scheduler, fake.hotkeys, settings};
+    bool running = true;
+
+    // The shortcut registered now, if any.
+    std::optional<FakeHotkeys::Combination> activeShortcut() const {
+        return fake.hotkeys.registered(HotkeyManager::kHotkeyId);
+    }
     ApplicationBundleInfo bundleInfo{"Kelvaro", "1.4", false};
     std::vector<std::string> output;
 

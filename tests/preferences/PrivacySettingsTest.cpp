@@ -26,7 +26,7 @@ TEST_F(PrivacySettingsTest, EmptyListAndItsButtons) {
     EXPECT_TRUE(privacy().rows().empty());
     EXPECT_TRUE(privacy().addButton().isEnabled);
     EXPECT_EQ(privacy().addButton().symbol, "plus");
-    EXPECT_EQ(privacy().addButton().tooltip, "Add app from /Applications");
+    EXPECT_EQ(privacy().addButton().tooltip, "Add an application");
     EXPECT_FALSE(privacy().removeButton().isEnabled);
     EXPECT_EQ(privacy().removeButton().symbol, "minus");
     EXPECT_EQ(privacy().removeButton().tooltip, "Remove selected app");
@@ -113,9 +113,9 @@ TEST_F(PrivacySettingsTest, FilesThatAreNoDesktopEntryAreRefusedWithAnAlert) {
         privacy().addApp();
         ASSERT_EQ(fake.alerts.shown().size(), before + 1);
         const AlertRequest& alert = *fake.alerts.last();
-        EXPECT_EQ(alert.message, "Could not read app bundle");
+        EXPECT_EQ(alert.message, "Could not read the application");
         EXPECT_EQ(alert.informativeText,
-                  "The selected item does not appear to be a valid macOS application.");
+                  "The selected file does not appear to be an application's desktop entry.");
         EXPECT_EQ(alert.style, AlertStyle::warning);
         EXPECT_EQ(alert.buttons, (std::vector<std::string>{"OK"}));
     }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "PreferencesFixture.h"
+#include "keyboard/KeyDisplay.h"
 
 namespace kelvaro {
 namespace {
@@ -12,16 +13,17 @@ class ShortcutSettingsTest : public PreferencesFixture {
 protected:
     void SetUp() override {
         // The application registered the stored shortcut at start.
-        ASSERT_TRUE(host.registerHotkey(49, 4096));
+        ASSERT_TRUE(hotkeys.registerHotkey(49, 4096));
     }
     HotkeyRecorder& recorder() { return model().shortcuts().recorder(); }
-    bool type(KeyCode code, ModifierFlags flags, std::string characters = {}) {
-        return recorder().keyDown({code, flags, std::move(characters)});
+    bool type(KeyCode code, ModifierFlags flags, std::string characters = {},
+              std::string nativeName = {}) {
+        return recorder().keyDown({code, flags, std::move(characters), std::move(nativeName)});
     }
 };
 
 TEST_F(ShortcutSettingsTest, ShowsTheStoredShortcutAndRecordsANewOne) {
-    EXPECT_EQ(recorder().buttonText(), "⌃Space");
+    EXPECT_EQ(recorder().buttonText(), "Super+Space");
     EXPECT_FALSE(recorder().isResetEnabled());
 
     EXPECT_EQ(recorder().buttonLook().fill, Color::named(ColorRole::secondary, 0.2));
@@ -36,14 +38,14 @@ TEST_F(ShortcutSettingsTest, ShowsTheStoredShortcutAndRecordsANewOne) {
 
     EXPECT_TRUE(type(keycode::v, kCommand | kShift, "v"));
     EXPECT_FALSE(recorder().isRecording());
-    EXPECT_EQ(recorder().buttonText(), "⇧⌘V");
-    EXPECT_EQ(host.active(), (FakeHotkeys::Combination{9, 768}));
+    EXPECT_EQ(recorder().buttonText(), "Ctrl+Shift+V");
+    EXPECT_EQ(activeShortcut(), (FakeHotkeys::Combination{9, 768}));
     EXPECT_EQ(fake.userDefaults.intValue(keys::hotkeyKeyCode), 9);
     EXPECT_EQ(fake.userDefaults.intValue(keys::hotkeyModifiers), 768);
     EXPECT_EQ(fake.userDefaults.stringValue(keys::hotkeyLabel), "V");
     EXPECT_TRUE(recorder().isResetEnabled());
     // Help's first row shows it at once.
-    EXPECT_EQ(model().help().shortcutRows().front().keycap, "⇧⌘V");
+    EXPECT_EQ(model().help().shortcutRows().front().keycap, "Ctrl+Shift+V");
 }
 
 TEST_F(ShortcutSettingsTest, KeysWithoutModifierBeepAndRecordingGoesOn) {
@@ -62,32 +64,52 @@ TEST_F(ShortcutSettingsTest, EscapeStopsRecordingWithOrWithoutModifiers) {
         EXPECT_TRUE(type(keycode::escape, flags));
         EXPECT_FALSE(recorder().isRecording());
     }
-    EXPECT_EQ(recorder().buttonText(), "⌃Space");
+    EXPECT_EQ(recorder().buttonText(), "Super+Space");
     EXPECT_EQ(fake.hotkeys.registerCalls(), 1);
     EXPECT_EQ(fake.sounds.beeps(), 0);
 }
 
-TEST_F(ShortcutSettingsTest, LabelIsTheKeyNameElseTheCharactersElseTheKeyCode) {
+TEST_F(ShortcutSettingsTest, LabelIsTheKeyNameElseTheNativeNameElseTheCharactersElseTheCode) {
     struct Case {
         KeyCode code;
         ModifierFlags flags;
         const char* characters;
+        const char* nativeName;
         const char* label;
         const char* shown;
     };
     const std::vector<Case> cases{
-        {96, kCommand, "", "F5", "⌘F5"},
-        {0, kShift, "a", "A", "⇧A"},                         // Shift as the only modifier
-        {27, modifier::option, "ß", "SS", "⌥SS"},            // upper case may be longer
-        {105, modifier::control, "", "Key 105", "⌃Key 105"}  // no name, no characters
+        {keycode::f5, kCommand, "", "", "F5", "Ctrl+F5"},
+        {keycode::a, kShift, "a", "", "A", "Shift+A"},  // Shift as the only modifier
+        {keycode::returnKey, kCommand, "", "", "Return", "Ctrl+Return"},
+        {keycode::keypad8, modifier::control, "8", "", "Keypad 8", "Super+Keypad 8"},
+        {keycode::native(0x1008ff14), modifier::control, "", "XF86AudioPlay", "XF86AudioPlay",
+         "Super+XF86AudioPlay"},                                      // outside the key table
+        {10, modifier::option, "ß", "", "SS", "Alt+SS"},              // upper case may be longer
+        {127, modifier::control, "", "", "Key 127", "Super+Key 127"}  // no name, no characters
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         recorder().click();
-        type(c.code, c.flags, c.characters);
+        type(c.code, c.flags, c.characters, c.nativeName);
         EXPECT_EQ(settings.hotkeyLabel(), c.label);
         EXPECT_EQ(recorder().buttonText(), c.shown);
+        EXPECT_EQ(activeShortcut(), (FakeHotkeys::Combination{c.code, carbonModifiers(c.flags)}));
     }
+}
+
+TEST_F(ShortcutSettingsTest, AKeyWithoutAnyNameIsRefusedVisiblyAndRecordingGoesOn) {
+    recorder().click();
+    recorder().unknownKeyDown();
+    ASSERT_EQ(fake.alerts.shown().size(), 1u);
+    EXPECT_EQ(fake.alerts.shown().back().request.message, "Key not supported");
+    EXPECT_TRUE(recorder().isRecording());
+    EXPECT_EQ(fake.hotkeys.registerCalls(), 1);  // only the one at start
+    EXPECT_TRUE(type(keycode::v, kCommand, "v"));
+    EXPECT_EQ(activeShortcut(), (FakeHotkeys::Combination{keycode::v, carbon::command}));
+
+    recorder().unknownKeyDown();  // not recording: nothing
+    EXPECT_EQ(fake.alerts.shown().size(), 1u);
 }
 
 TEST_F(ShortcutSettingsTest, RefusedCombinationBringsThePreviousShortcutBack) {
@@ -99,19 +121,19 @@ TEST_F(ShortcutSettingsTest, RefusedCombinationBringsThePreviousShortcutBack) {
     EXPECT_EQ(shown.sheetParent, nullptr);  // modal
     EXPECT_EQ(shown.request.message, "Shortcut unavailable");
     EXPECT_EQ(shown.request.informativeText,
-              "That key combination is already in use by macOS or another app. Please try a "
-              "different one.");
+              "That key combination is already in use by the desktop or another application. "
+              "Please try a different one.");
     EXPECT_EQ(shown.request.style, AlertStyle::warning);
     EXPECT_EQ(shown.request.buttons, (std::vector<std::string>{"OK"}));
     EXPECT_FALSE(recorder().isRecording());
-    EXPECT_EQ(host.active(), (FakeHotkeys::Combination{49, 4096}));
-    EXPECT_EQ(recorder().buttonText(), "⌃Space");
+    EXPECT_EQ(activeShortcut(), (FakeHotkeys::Combination{49, 4096}));
+    EXPECT_EQ(recorder().buttonText(), "Super+Space");
     EXPECT_FALSE(fake.userDefaults.hasObject(keys::hotkeyKeyCode));
     EXPECT_TRUE(fake.hotkeys.press(49, 4096));
 }
 
 TEST_F(ShortcutSettingsTest, WithoutTheApplicationNothingIsTriedOrStored) {
-    host.running = false;
+    running = false;
     recorder().click();
     type(keycode::v, kCommand, "v");
     EXPECT_FALSE(recorder().isRecording());
@@ -121,18 +143,18 @@ TEST_F(ShortcutSettingsTest, WithoutTheApplicationNothingIsTriedOrStored) {
 
 TEST_F(ShortcutSettingsTest, ResetRestoresTheDefaultOrKeepsTheShortcutWhenRefused) {
     settings.setHotkey(9, 768, "V");
-    ASSERT_TRUE(host.registerHotkey(9, 768));
+    ASSERT_TRUE(hotkeys.registerHotkey(9, 768));
     ASSERT_TRUE(recorder().isResetEnabled());
 
     fake.hotkeys.takeByOtherApplication(49, 4096);
     recorder().reset();
-    EXPECT_EQ(host.active(), (FakeHotkeys::Combination{9, 768}));
+    EXPECT_EQ(activeShortcut(), (FakeHotkeys::Combination{9, 768}));
     EXPECT_EQ(settings.hotkeyLabel(), "V");
     EXPECT_TRUE(fake.alerts.shown().empty());
 
     fake.hotkeys.release(49, 4096);
     recorder().reset();
-    EXPECT_EQ(host.active(), (FakeHotkeys::Combination{49, 4096}));
+    EXPECT_EQ(activeShortcut(), (FakeHotkeys::Combination{49, 4096}));
     EXPECT_EQ(settings.hotkeyKeyCode(), 49);
     EXPECT_EQ(settings.hotkeyModifiers(), 4096);
     EXPECT_EQ(settings.hotkeyLabel(), "Space");

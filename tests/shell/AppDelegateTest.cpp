@@ -2,8 +2,8 @@
 // the sounds.
 #include <gmock/gmock.h>
 
-#include "shell/ShellFixture.h"
 #include "settings/SettingsCatalogue.h"
+#include "shell/ShellFixture.h"
 #include "store/HistoryCodec.h"
 
 namespace kelvaro {
@@ -65,13 +65,32 @@ TEST_F(AppDelegateTest, ACopyRightAfterLaunchIsRecorded) {
     EXPECT_THAT(clipTexts(), ElementsAre("right away"));
 }
 
-TEST_F(AppDelegateTest, ARefusedShortcutAtLaunchIsSilentAndTheStatusItemStillOpensThePanel) {
-    fake.hotkeys.takeByOtherApplication(49, 4096);
+TEST_F(AppDelegateTest, ARefusedShortcutAtLaunchIsReportedAndTheStatusItemStillOpensThePanel) {
+    fake.hotkeys.takeByOtherApplication(keycode::v, carbon::command | carbon::shift);
+    fake.userDefaults.set(keys::hotkeyKeyCode, std::int64_t{keycode::v});
+    fake.userDefaults.set(keys::hotkeyModifiers, std::int64_t{carbon::command | carbon::shift});
     AppDelegate& d = launch();
     EXPECT_FALSE(d.hotkeyManager().isRegistered());
+    // One line on standard error and one notification, naming the shortcut and the ways out;
+    // no modal alert interrupts the start.
+    EXPECT_THAT(fake.files.logLines(),
+                ElementsAre("Kelvaro: the shortcut Ctrl+Shift+V is taken by another program; "
+                            "record another in Settings > Shortcuts, or bind a key of the "
+                            "desktop to `kelvaro toggle`"));
+    ASSERT_EQ(fake.statusItem.messages().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages()[0].title, "Shortcut Ctrl+Shift+V unavailable");
+    EXPECT_THAT(fake.statusItem.messages()[0].body,
+                ::testing::AllOf(::testing::HasSubstr("Shortcuts tab"),
+                                 ::testing::HasSubstr("kelvaro toggle")));
     EXPECT_TRUE(fake.alerts.shown().empty());
     fake.statusItem.click(MouseButton::left);
     EXPECT_TRUE(panel()->isVisible());
+}
+
+TEST_F(AppDelegateTest, AnAcceptedShortcutAtLaunchIsNotReported) {
+    launch();
+    EXPECT_TRUE(fake.statusItem.messages().empty());
+    EXPECT_THAT(fake.files.logLines(), IsEmpty());
 }
 
 TEST_F(AppDelegateTest, TheShortcutTogglesThePanel) {
@@ -204,7 +223,6 @@ TEST_F(AppDelegateTest, TheSharedDelegateGoesAwayWithIt) {
     EXPECT_EQ(AppDelegate::shared(), nullptr);
 }
 
-
 TEST_F(AppDelegateTest, ACopyLargerThanTheWholeHistoryLimitIsDroppedAloneWithANotification) {
     fake.userDefaults.set(keys::maxTotalSizeMB, std::int64_t{1});
     launch();
@@ -220,6 +238,16 @@ TEST_F(AppDelegateTest, ACopyLargerThanTheWholeHistoryLimitIsDroppedAloneWithANo
               "kept. The rest of the history stays.");
 }
 
+TEST_F(AppDelegateTest, ACopyOfMoreFilesThanTheHistoryHoldsKeepsTheLastWithANotification) {
+    fake.userDefaults.set(keys::maxClips, std::int64_t{3});
+    launch();
+    fake.pasteboard.copyFiles({"/f/1", "/f/2", "/f/3", "/f/4", "/f/5"});
+    fake.scheduler.advance(1);
+    EXPECT_THAT(clipTexts(), ElementsAre("/f/5", "/f/4", "/f/3"));
+    ASSERT_EQ(fake.statusItem.messages().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages()[0].body,
+              "The copy held 5 files; the history holds 3 of them, the last ones copied.");
+}
 
 // `kelvaro defaults write` through the running application writes the application's own settings
 // store; these tests write it the same way.
@@ -231,8 +259,8 @@ TEST_F(AppDelegateTest, LimitsWrittenFromOutsideApplyAtOnceWithTrimming) {
     fake.userDefaults.set(keys::maxClips, std::int64_t{2});
     EXPECT_EQ(store.maxClips(), 2);
     EXPECT_THAT(clipTexts(), ElementsAre("4", "3"));
-    const auto saved = decodeHistory(
-        fake.files.files().at("/home/user/.local/share/com.KEL.Kelvaro/clips.json"));
+    const auto saved =
+        decodeHistory(fake.files.files().at("/home/user/.local/share/com.KEL.Kelvaro/clips.json"));
     EXPECT_EQ(saved.clips.size(), 2u);
 
     // Removing the key brings the default back; nothing returns, and nothing else is written.
@@ -264,8 +292,9 @@ TEST_F(AppDelegateTest, PrivacySettingsWrittenFromOutsideReachTheRunningMonitor)
     EXPECT_FALSE(monitor.isPrivateModeEnabled());
     EXPECT_EQ(fake.statusItem.symbolName(), "doc.on.clipboard");
 
-    fake.userDefaults.set(keys::ignoredBundleIDs,
-                          std::vector<std::string>{"org.example.Secret", "org.keepassxc.KeePassXC"});
+    fake.userDefaults.set(
+        keys::ignoredBundleIDs,
+        std::vector<std::string>{"org.example.Secret", "org.keepassxc.KeePassXC"});
     EXPECT_THAT(monitor.userIgnoredBundleIDs(), ElementsAre("org.example.Secret"));
     // The built-in identifier is dropped from the stored list, as at start.
     EXPECT_EQ(fake.userDefaults.stringArrayValue(keys::ignoredBundleIDs),

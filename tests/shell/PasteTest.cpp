@@ -118,8 +118,11 @@ TEST_F(PasteTest, WithoutPermissionToWatchKeysOneLineIsLoggedAndPastingStillWork
     fake.userDefaults.set(keys::playSoundOnPaste, true);
     AppDelegate& d = launch();
     EXPECT_FALSE(d.paste().hasPasteEventTap());
-    EXPECT_THAT(fake.files.logLines(),
-                ElementsAre("Kelvaro: failed to create CGEventTap — is Accessibility granted?"));
+    EXPECT_THAT(
+        fake.files.logLines(),
+        ElementsAre(
+            "Kelvaro: cannot watch key presses for the paste sound (the display offers no XInput 2 "
+            "raw key events)"));
     d.pasteText("still");
     fake.scheduler.advance(0.25);
     expectKeystrokes(1);

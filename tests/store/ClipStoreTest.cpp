@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "settings/SettingsCatalogue.h"
 #include "store/StoreFixture.h"
 #include "support/ClipFields.h"
 
@@ -536,6 +537,44 @@ TEST_F(ClipStoreTest, AnOverflowPathSpelledLooselyInsideTheFolderIsUsed) {
     EXPECT_EQ(s.clipFullText(s.clips()[0]), "the full text");
     s.deleteClip(c.id);
     EXPECT_FALSE(hasFile(file));
+}
+
+}  // namespace
+}  // namespace kelvaro
+
+namespace kelvaro {
+namespace {
+
+class FileCopyTest : public StoreFixture {};
+
+TEST_F(FileCopyTest, TheFilesOfOneCopyAreOneChangeNewestLast) {
+    ClipStore& s = open();
+    s.addClip(clip("/home/user/a"));
+    recordChanges();
+    const int writes = files.writeCount();
+    std::vector<ClipItem> copy;
+    for (const char* path : {"/home/user/a", "/home/user/b", "/home/user/b", "/home/user/c"}) {
+        copy.push_back(clip(path, ClipType::file));
+    }
+    EXPECT_EQ(s.addFileClips(std::move(copy)), 0u);
+    // The first repeats the newest clip and the third the one before it, as one by one.
+    EXPECT_EQ(texts(), (std::vector<std::string>{"/home/user/c", "/home/user/b", "/home/user/a"}));
+    EXPECT_EQ(files.writeCount(), writes + 1) << "one save";
+    EXPECT_EQ(recorded(), std::vector<StoreProperty>{StoreProperty::clips});
+    EXPECT_EQ(textsOf(savedHistory()), texts());
+}
+
+TEST_F(FileCopyTest, ACopyOfMoreFilesThanTheHistoryHoldsKeepsTheNewest) {
+    defaults.set(keys::maxClips, std::int64_t{100});
+    ClipStore& s = open();
+    s.addClip(clip("older"));
+    std::vector<ClipItem> copy;
+    for (int i = 0; i < 100000; ++i)
+        copy.push_back(clip("/data/file" + std::to_string(i), ClipType::file));
+    EXPECT_EQ(s.addFileClips(std::move(copy)), 99900u);
+    ASSERT_EQ(s.clips().size(), 100u);
+    EXPECT_EQ(s.clips().front().text, "/data/file99999");
+    EXPECT_EQ(s.clips().back().text, "/data/file99900");
 }
 
 }  // namespace

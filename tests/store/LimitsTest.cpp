@@ -179,7 +179,6 @@ TEST_F(LimitsTest, TheSameLimitSetAgainTrimsAHistoryLoadedOverIt) {
     EXPECT_THAT(texts(), ElementsAre("a", "b"));
 }
 
-
 // A clip larger than the whole total-size limit never takes the rest of the history with it.
 class TooLargeClipTest : public LimitsTest {
 protected:
@@ -261,7 +260,7 @@ TEST_F(TooLargeClipTest, TheCountOfRemovedClipsMatchesWhatTrimmingRemoves) {
         std::size_t removed;
     };
     // Newest first: a, b (1 MB + 1), pinned (0.5 MB), c (3 MB), d.
-    const Case cases[] = {{true, 500, 0}, {true, 4, 1}, {true, 2, 3}, {true, 1, 4},
+    const Case cases[] = {{true, 500, 0}, {true, 4, 1},  {true, 2, 3}, {true, 1, 4},
                           {false, 4, 2},  {false, 2, 1}, {false, 1, 2}};
     for (const Case& c : cases) {
         SCOPED_TRACE((c.count ? "clips " : "MB ") + std::to_string(c.value));

@@ -82,21 +82,24 @@ TEST_F(PreferencesViewTest, RecorderShowsItsRecordingTextAndTakesTheNextKeys) {
     PreferencesView& prefs = showPreferences();
     auto& shortcuts = static_cast<ShortcutsTabView&>(prefs.page(SettingsTab::shortcuts));
     HotkeyRecorderButton& button = shortcuts.recorderButton();
-    EXPECT_EQ(button.text(), QStringLiteral("⌃Space"));
+    EXPECT_EQ(button.text(), QStringLiteral("Super+Space"));
     EXPECT_FALSE(shortcuts.resetButton().isEnabled());
 
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(button.text(), QStringLiteral("Recording… (Esc to cancel)"));
 
-    // Ctrl is Command: Ctrl+Shift+V records ⇧⌘V, whichever widget has the keyboard.
+    // A modifier pressed alone is no key of a shortcut: recording goes on without a beep.
+    QTest::keyClick(&prefs, Qt::Key_Shift, Qt::ShiftModifier);
+    EXPECT_TRUE(model().shortcuts().recorder().isRecording());
+    // Ctrl+Shift+V, whichever widget has the keyboard.
     QTest::keyClick(&prefs, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_FALSE(model().shortcuts().recorder().isRecording());
-    EXPECT_EQ(button.text(), QStringLiteral("⇧⌘V"));
+    EXPECT_EQ(button.text(), QStringLiteral("Ctrl+Shift+V"));
     EXPECT_TRUE(shortcuts.resetButton().isEnabled());
 
     QTest::mouseClick(&button, Qt::LeftButton);
     QTest::keyClick(&prefs, Qt::Key_Escape);
-    EXPECT_EQ(button.text(), QStringLiteral("⇧⌘V"));
+    EXPECT_EQ(button.text(), QStringLiteral("Ctrl+Shift+V"));
 }
 
 // A limit is typed as a draft and applied when its field gives up the keyboard.

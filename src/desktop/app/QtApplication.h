@@ -10,7 +10,7 @@ public:
     // A tray application has no task-bar entry and no main menu to begin with.
     bool becomeAccessory() override { return false; }
     // X11 has no permission for observing or synthesizing input: every client of the display
-    // may, through the XTest and XRecord extensions the key-event port checks for itself.
+    // may, through the XTest and XInput 2 extensions the key-event port checks for itself.
     bool requestAccessibilityTrust(bool) override { return true; }
     void activateIgnoringOtherApps() override;
     void terminate() override;

@@ -5,7 +5,9 @@
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QMenu>
+#include <QPainter>
 #include <QScreen>
+#include <algorithm>
 #include <iostream>
 
 #include "desktop/app/QtScreens.h"
@@ -53,16 +55,60 @@ void QtStatusItem::show() {
 
 void QtStatusItem::setImage(const std::string& symbolName,
                             const std::string& accessibilityDescription) {
-    m_tray.setIcon(m_icon(symbolName));
+    m_image = m_icon(symbolName);
     m_description = accessibilityDescription;
+    updateIcon();
     updateToolTip();
     if (m_showRequested && !m_tray.isVisible()) m_tray.show();
 }
 
 void QtStatusItem::setTitle(const std::string& title) {
-    // A tray icon has no room for text beside it; the title joins the tooltip instead.
+    // A tray icon has no room for text beside it: the title is drawn on the icon and joins the
+    // tooltip.
+    if (title == m_title) return;
     m_title = title;
+    updateIcon();
     updateToolTip();
+}
+
+void QtStatusItem::updateIcon() {
+    if (m_image.isNull()) return;
+    m_tray.setIcon(badged(m_image, QString::fromStdString(m_title)));
+}
+
+QIcon QtStatusItem::badged(const QIcon& icon, const QString& title) {
+    if (title.isEmpty() || icon.isNull()) return icon;
+    QIcon result;
+    for (const int side : {16, 22, 24, 32, 48, 64}) {
+        QPixmap pixmap = icon.pixmap(side, side);
+        if (pixmap.isNull()) continue;
+        pixmap.setDevicePixelRatio(1);
+        pixmap = pixmap.scaled(side, side);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::TextAntialiasing);
+        // A bold white figure on a dark green plate reads on light and dark trays alike.
+        const int height = std::max(9, side * 11 / 20);
+        QFont font = QGuiApplication::font();
+        font.setBold(true);
+        font.setPixelSize(std::max(8, height - 2));
+        QFontMetrics metrics(font);
+        while (metrics.horizontalAdvance(title) + 2 > side && font.pixelSize() > 6) {
+            font.setPixelSize(font.pixelSize() - 1);
+            metrics = QFontMetrics(font);
+        }
+        const int width = std::min(side, std::max(height, metrics.horizontalAdvance(title) + 4));
+        const QRectF plate(side - width, side - height, width, height);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(28, 120, 92));
+        painter.drawRoundedRect(plate, height / 2.0, height / 2.0);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(plate, Qt::AlignCenter, title);
+        painter.end();
+        result.addPixmap(pixmap);
+    }
+    return result;
 }
 
 void QtStatusItem::updateToolTip() {

@@ -30,10 +30,16 @@ public:
     // Whether a tray showed the icon.
     bool isShownInTray() const { return m_tray.isVisible(); }
 
+    // The icon with the title drawn on it: a count badge in the lower right corner, sized to
+    // stay readable at tray sizes. An empty title gives the icon unchanged.
+    static QIcon badged(const QIcon& icon, const QString& title);
+
 private:
     void updateToolTip();
+    void updateIcon();
 
     SymbolIcon m_icon;
+    QIcon m_image;  // the symbol's icon, before the badge
     QSystemTrayIcon m_tray;
     std::string m_description;
     std::string m_title;

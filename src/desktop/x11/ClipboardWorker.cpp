@@ -40,10 +40,27 @@ public:
           m_xfixesFirstEvent(xfixesFirstEvent),
           m_onDelivery(std::move(onDelivery)),
           m_options(options) {
-        m_x->internAll({"CLIPBOARD", "PRIMARY", "TARGETS", "TIMESTAMP", "MULTIPLE", "INCR", "ATOM",
-                        "INTEGER", "UTF8_STRING", "STRING", "TEXT", "COMPOUND_TEXT", "text/plain",
-                        "text/plain;charset=utf-8", kUriList, kPasswordHint, "KELVARO_TIMESTAMP",
-                        "CLIPBOARD_MANAGER", "SAVE_TARGETS", "NULL", "KELVARO_SAVE"});
+        m_x->internAll({"CLIPBOARD",
+                        "PRIMARY",
+                        "TARGETS",
+                        "TIMESTAMP",
+                        "MULTIPLE",
+                        "INCR",
+                        "ATOM",
+                        "INTEGER",
+                        "UTF8_STRING",
+                        "STRING",
+                        "TEXT",
+                        "COMPOUND_TEXT",
+                        "text/plain",
+                        "text/plain;charset=utf-8",
+                        kUriList,
+                        kPasswordHint,
+                        "KELVARO_TIMESTAMP",
+                        "CLIPBOARD_MANAGER",
+                        "SAVE_TARGETS",
+                        "NULL",
+                        "KELVARO_SAVE"});
         m_clipboard = m_x->atom("CLIPBOARD");
         m_primary = m_x->atom("PRIMARY");
         m_targets = m_x->atom("TARGETS");
@@ -125,8 +142,8 @@ public:
             xcb_change_property(m_x->get(), XCB_PROP_MODE_REPLACE, handOver.requestor,
                                 handOver.property, m_x->atom("NULL"), 32, 0, nullptr);
         }
-        notify(handOver.requestor, m_manager, m_saveTargets, kept ? handOver.property : xcb_atom_t{XCB_ATOM_NONE},
-               handOver.time);
+        notify(handOver.requestor, m_manager, m_saveTargets,
+               kept ? handOver.property : xcb_atom_t{XCB_ATOM_NONE}, handOver.time);
     }
 
     // At the application's end: a text it owns on CLIPBOARD goes to another clipboard manager, if
@@ -142,7 +159,8 @@ public:
         m_x->flush();
         while (SteadyClock::now() < deadline && !m_x->hasError()) {
             while (Event event{xcb_poll_for_event(m_x->get())}) {
-                const auto& notify = *reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
+                const auto& notify =
+                    *reinterpret_cast<const xcb_selection_notify_event_t*>(event.get());
                 if ((event->response_type & 0x7f) == XCB_SELECTION_NOTIFY &&
                     notify.selection == m_manager) {
                     return;

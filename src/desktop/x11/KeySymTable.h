@@ -5,7 +5,7 @@
 #include <span>
 #include <string>
 
-#include "platform/KeyEvent.h"
+#include "keyboard/KeyCodes.h"
 
 namespace kelvaro::x11 {
 
@@ -19,7 +19,12 @@ struct KeySymEntry {
 };
 std::span<const KeySymEntry> keySymTable();
 
+// The table's key code of a symbol, none for symbols outside the table.
 std::optional<KeyCode> keyCodeForKeySym(std::uint32_t keySym);
+// The key code a shortcut records for a key's own symbol (the one it types without Shift or
+// Num Lock): the table's, else the symbol kept as a native key code; none for no symbol (0).
+std::optional<KeyCode> recordedKeyCode(std::uint32_t keySym);
+// The symbol a key code stands for: a native key code's own, else the table's first.
 std::optional<std::uint32_t> keySymForKeyCode(KeyCode keyCode);
 // The text a key symbol types: its Latin-1 character as UTF-8, empty for the others.
 std::string charactersOfKeySym(std::uint32_t keySym);

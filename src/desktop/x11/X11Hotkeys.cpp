@@ -57,7 +57,7 @@ bool X11Hotkeys::grab(Registration& registration) {
     registration.grabbed = false;
     const std::optional<std::uint32_t> keySym =
         keySymForKeyCode(static_cast<KeyCode>(registration.keyCode));
-    if (!keySym || registration.keyCode > 0xffff) return false;
+    if (!keySym) return false;
     const std::optional<xcb_keycode_t> key = m_keyboard.keyCodeOf(*keySym);
     const std::optional<std::uint16_t> state =
         m_keyboard.stateFor(flagsForCarbonMask(registration.carbonMask));

@@ -74,7 +74,8 @@ std::optional<XConnection::Property> XConnection::property(xcb_window_t window, 
         result.type = reply->type;
         result.format = reply->format;
         const int length = xcb_get_property_value_length(reply.get());
-        if (offset == 0 && std::size_t{reply->bytes_after} + static_cast<std::size_t>(length) > limit) {
+        if (offset == 0 &&
+            std::size_t{reply->bytes_after} + static_cast<std::size_t>(length) > limit) {
             // Told by the first reply, before the rest is fetched.
             if (remove) xcb_delete_property(m_connection, window, name);
             result.tooLarge = true;

@@ -90,7 +90,8 @@ FileStatus FakeFiles::createPrivateTemporaryDirectory(std::string_view prefix,
     for (int n = 1;; ++n) {
         std::string number = std::to_string(n);
         number.insert(0, number.size() < 6 ? 6 - number.size() : 0, '0');
-        const std::filesystem::path candidate = temporaryDirectory() / (std::string(prefix) + number);
+        const std::filesystem::path candidate =
+            temporaryDirectory() / (std::string(prefix) + number);
         if (exists(candidate)) continue;
         if (m_failWrite && m_failWrite(candidate))
             return FileStatus::failure(key(candidate) + ": Permission denied");

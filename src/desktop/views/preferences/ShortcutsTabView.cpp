@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "desktop/views/QtKeys.h"
+#include "desktop/views/RecordedKeys.h"
 #include "desktop/views/ViewStyle.h"
 #include "desktop/views/preferences/GroupedForm.h"
 #include "desktop/views/preferences/HotkeyRecorderButton.h"
@@ -39,11 +39,11 @@ ShortcutsTabView::ShortcutsTabView(ShortcutSettings& model, QWidget* parent)
 
     GroupedForm::Section& shortcut = form->addSection(toQString(ShortcutSettings::kSection));
     shortcut.addRow(toQString(ShortcutSettings::kRecorderLabel), recorderRow);
-    shortcut.addRow(toQString(ShortcutSettings::kDirectPasteLabel), m_directPaste);
-    shortcut.addRow(toQString(ShortcutSettings::kTabCyclingLabel), m_tabCycling);
+    shortcut.addRow(toQString(ShortcutSettings::directPasteLabel()), m_directPaste);
+    shortcut.addRow(toQString(ShortcutSettings::tabCyclingLabel()), m_tabCycling);
 
     GroupedForm::Section& summary = form->addSection(QString());
-    QLabel* text = makeNoteLabel(toQString(ShortcutSettings::kSummary));
+    QLabel* text = makeNoteLabel(toQString(ShortcutSettings::summary()));
     text->setFont(resolveFont(ShortcutSettings::kSummaryFont));
     summary.addWideRow(text);
 
@@ -69,9 +69,13 @@ void ShortcutsTabView::refresh() {
     const bool recording = m_model.recorder().isRecording();
     if (recording != m_filtering) {
         m_filtering = recording;
+        // While recording the keyboard is grabbed, so a combination another program holds
+        // reaches the recorder (and is then refused) instead of that program.
         if (recording) {
             qApp->installEventFilter(this);
+            m_recorder->grabKeyboard();
         } else {
+            m_recorder->releaseKeyboard();
             qApp->removeEventFilter(this);
         }
     }
@@ -87,7 +91,12 @@ bool ShortcutsTabView::eventFilter(QObject*, QEvent* event) {
         auto* keyEvent = static_cast<QKeyEvent*>(event);
         // Modifier keys alone are no key-down of their own; the key that follows carries them.
         if (!keyEvent->isAutoRepeat()) {
-            if (const auto key = neutralKeyEvent(*keyEvent)) m_model.recorder().keyDown(*key);
+            const RecordedKey key = recordedKey(*keyEvent);
+            if (key.kind == RecordedKey::Kind::key) {
+                m_model.recorder().keyDown(key.event);
+            } else if (key.kind == RecordedKey::Kind::unknown) {
+                m_model.recorder().unknownKeyDown();
+            }
         }
     }
     return true;

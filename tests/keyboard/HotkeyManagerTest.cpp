@@ -1,53 +1,15 @@
-// The global shortcut: registration, presses, the stored form and the texts shown for it.
+// The global shortcut: registration, presses and the stored form.
 #include <gtest/gtest.h>
 
+#include "keyboard/HotkeyManager.h"
 #include "platform/fake/FakeHotkeys.h"
 #include "platform/fake/FakeScheduler.h"
 #include "platform/fake/FakeUserDefaults.h"
-#include "shell/HotkeyManager.h"
 
 namespace kelvaro {
 namespace {
 
-TEST(HotkeyTextTest, ModifierFlagsBecomeCarbonMasksAndSymbols) {
-    struct Case {
-        ModifierFlags flags;
-        std::uint32_t mask;
-        const char* symbols;
-    };
-    const Case cases[] = {
-        {0, 0, ""},
-        {modifier::capsLock | modifier::function | modifier::numericPad | modifier::help, 0, ""},
-        {modifier::control, 4096, "⌃"},
-        {modifier::command | modifier::shift, 768, "⇧⌘"},
-        {modifier::command | modifier::control, 4352, "⌃⌘"},
-        {modifier::command | modifier::option | modifier::control, 6400, "⌃⌥⌘"},
-        {modifier::command | modifier::option | modifier::control | modifier::shift |
-             modifier::capsLock,
-         6912, "⌃⌥⇧⌘"},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(carbonModifiers(c.flags), c.mask) << c.symbols;
-        EXPECT_EQ(modifierSymbols(c.mask), c.symbols) << c.mask;
-    }
-    EXPECT_EQ(modifierSymbols(1 | 8 | 1024), "");  // bits of no modifier add nothing
-}
-
-TEST(HotkeyTextTest, OnlySpecialKeysHaveNames) {
-    const std::pair<std::uint32_t, const char*> cases[] = {
-        {36, "↩"},    {76, "↩"},     {48, "⇥"},         {49, "Space"}, {51, "⌫"},     {117, "⌦"},
-        {53, "⎋"},    {115, "Home"}, {119, "End"},      {116, "PgUp"}, {121, "PgDn"}, {123, "←"},
-        {124, "→"},   {125, "↓"},    {126, "↑"},        {122, "F1"},   {120, "F2"},   {99, "F3"},
-        {118, "F4"},  {96, "F5"},    {97, "F6"},        {98, "F7"},    {100, "F8"},   {101, "F9"},
-        {109, "F10"}, {103, "F11"},  {111, "F12"},      {0, ""},       {9, ""},       {18, ""},
-        {127, ""},    {105, ""},     {4294967295u, ""},
-    };
-    for (const auto& [code, name] : cases) EXPECT_EQ(keyName(code), name) << code;
-    EXPECT_EQ(hotkeyDisplayString(4096, "Space"), "⌃Space");
-    EXPECT_EQ(hotkeyDisplayString(768, "V"), "⇧⌘V");
-}
-
-TEST(HotkeyTextTest, TheShortcutIsIdentifiedAsKLVROne) {
+TEST(HotkeyManagerIdTest, TheShortcutIsIdentifiedAsKLVROne) {
     EXPECT_EQ(fourCharCode("KLVR"), 0x4B4C5652u);
     EXPECT_EQ(HotkeyManager::kHotkeyId, (HotkeyId{0x4B4C5652u, 1}));
 }
@@ -120,18 +82,18 @@ TEST_F(HotkeyManagerTest, APressWithoutCallbackDoesNothing) {
 }
 
 TEST_F(HotkeyManagerTest, LoadingFallsBackPerKeyAndSavingRegistersNothing) {
-    EXPECT_EQ(manager.loadHotkey(), (StoredHotkey{49, 4096, "Space"}));
+    EXPECT_EQ(manager.loadHotkey(), (Shortcut{49, 4096, "Space"}));
 
     defaults.set(keys::hotkeyKeyCode, std::string("9"));
     defaults.set(keys::hotkeyModifiers, std::int64_t{768});
     defaults.set(keys::hotkeyLabel, std::string());
-    EXPECT_EQ(manager.loadHotkey(), (StoredHotkey{49, 768, "Space"}));
+    EXPECT_EQ(manager.loadHotkey(), (Shortcut{49, 768, "Space"}));
 
     defaults.set(keys::hotkeyKeyCode, std::int64_t{5'000'000'000});  // beyond 32 bits
     EXPECT_EQ(manager.loadHotkey().keyCode, 49u);
 
     manager.saveHotkey(96, 6400, "F5");
-    EXPECT_EQ(manager.loadHotkey(), (StoredHotkey{96, 6400, "F5"}));
+    EXPECT_EQ(manager.loadHotkey(), (Shortcut{96, 6400, "F5"}));
     EXPECT_EQ(defaults.intValue(keys::hotkeyKeyCode), 96);
     EXPECT_EQ(defaults.intValue(keys::hotkeyModifiers), 6400);
     EXPECT_EQ(defaults.stringValue(keys::hotkeyLabel), "F5");

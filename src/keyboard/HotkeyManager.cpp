@@ -1,4 +1,4 @@
-#include "shell/HotkeyManager.h"
+#include "keyboard/HotkeyManager.h"
 
 namespace kelvaro {
 
@@ -35,10 +35,10 @@ void HotkeyManager::pressed() {
     });
 }
 
-StoredHotkey HotkeyManager::loadHotkey() const {
-    return StoredHotkey{static_cast<std::uint32_t>(m_settings.hotkeyKeyCode()),
-                        static_cast<std::uint32_t>(m_settings.hotkeyModifiers()),
-                        m_settings.hotkeyLabelForShortcut()};
+Shortcut HotkeyManager::loadHotkey() const {
+    return Shortcut{static_cast<std::uint32_t>(m_settings.hotkeyKeyCode()),
+                    static_cast<std::uint32_t>(m_settings.hotkeyModifiers()),
+                    m_settings.hotkeyLabelForShortcut()};
 }
 
 void HotkeyManager::saveHotkey(std::uint32_t keyCode, std::uint32_t carbonMask,

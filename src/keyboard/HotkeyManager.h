@@ -4,21 +4,20 @@
 #include <functional>
 #include <string>
 
+#include "keyboard/Shortcut.h"
 #include "platform/Hotkeys.h"
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 #include "settings/Settings.h"
-#include "shell/HotkeyText.h"
 
 namespace kelvaro {
 
-// A shortcut as stored: virtual key code, Carbon modifier mask and the key's label.
-struct StoredHotkey {
-    std::uint32_t keyCode = 49;
-    std::uint32_t modifiers = carbon::control;
-    std::string label = "Space";
-    friend bool operator==(const StoredHotkey&, const StoredHotkey&) = default;
-};
+// A four-character code: each character one byte, the first in the most significant byte.
+constexpr std::uint32_t fourCharCode(std::string_view code) {
+    std::uint32_t value = 0;
+    for (char c : code.substr(0, 4)) value = (value << 8) | static_cast<unsigned char>(c);
+    return value;
+}
 
 // The one global shortcut that opens and closes the panel. Only one shortcut is ever registered,
 // under kHotkeyId. A press runs onHotkey in a later main-queue task, never inside the backend's
@@ -44,9 +43,9 @@ public:
     bool isRegistered() const { return m_registered; }
     bool isListening() const { return static_cast<bool>(m_pressHandler); }
 
-    // The stored shortcut; an absent value or one of another type gives the default (⌃Space),
+    // The stored shortcut; an absent value or one of another type gives the default shortcut,
     // an empty label gives "Space".
-    StoredHotkey loadHotkey() const;
+    Shortcut loadHotkey() const;
     // Writes the three keys; registers nothing.
     void saveHotkey(std::uint32_t keyCode, std::uint32_t carbonMask, const std::string& label);
 
