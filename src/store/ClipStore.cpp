@@ -196,12 +196,13 @@ std::size_t ClipStore::addFileClips(std::vector<ClipItem> files) {
         previous = &added.back().text;
     }
     if (added.empty()) return leftOut;
-    std::vector<ClipItem> clips;
-    clips.reserve(added.size() + m_clips.size());
-    std::move(added.rbegin(), added.rend(), std::back_inserter(clips));
-    std::move(m_clips.begin(), m_clips.end(), std::back_inserter(clips));
-    m_clips = std::move(clips);
-    m_cache.insert(m_cache.begin(), added.size(), ClipCache{});
+    auto& records = m_clips.records();
+    std::vector<SharedClipRecord> clips;
+    clips.reserve(added.size() + records.size());
+    for (auto it = added.rbegin(); it != added.rend(); ++it)
+        clips.push_back(std::make_shared<ClipRecord>(ClipRecord{std::move(*it), {}}));
+    std::move(records.begin(), records.end(), std::back_inserter(clips));
+    records = std::move(clips);
     trim();
     saveHistory();
     changed.emit(StoreProperty::clips);
