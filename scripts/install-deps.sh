@@ -17,6 +17,9 @@ packages=(
   # The X11 and end-to-end tests: a virtual X server, a window manager, a tray, a session bus
   # and real X clients.
   python3 xvfb openbox trayer x11-utils xclip xdotool xterm imagemagick dbus dbus-daemon
+  # The Wayland adapters (wayland-scanner comes with libwayland-dev), and their tests: a headless
+  # sway with XWayland, Wayland clipboard clients and Qt's Wayland platform for a native window.
+  libwayland-dev libxkbcommon-dev sway xwayland x11-xserver-utils wl-clipboard qt6-wayland
   # The package (scripts/package.sh) and its test: the checkers of the desktop entry, the software
   # centre entry, the manual page and the package, and the shells whose completion is tested.
   dpkg-dev desktop-file-utils appstream lintian man-db bash-completion zsh fish

@@ -3,7 +3,7 @@
 # build (AddressSanitizer and UndefinedBehaviorSanitizer), a short fuzzing run of the history
 # decoder, and the regular build with warnings as errors; the Debian package made of that build,
 # installed into a clean root and tested there; then the end-to-end tests of the real
-# application on virtual X servers, whose summary comes last.
+# application on virtual X servers and on a headless sway session, whose summaries come last.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -36,3 +36,6 @@ bash scripts/package-test.sh "$deb"
 
 echo "== End-to-end tests (the real application on a virtual X server)"
 bash scripts/e2e.sh build
+
+echo "== End-to-end tests on Wayland (the real application on a headless sway)"
+bash scripts/e2e-wayland.sh build

@@ -25,6 +25,7 @@
 #include "desktop/views/ShellBinding.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/WrappedText.h"
+#include "desktop/wayland/WaylandBackend.h"
 #include "panel/ClipPreview.h"
 #include "platform/linux/AutostartLoginItem.h"
 #include "platform/linux/JsonUserDefaults.h"
@@ -81,6 +82,12 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
         std::cerr << "kelvaro: " << error << '\n';
         return kExitFailure;
     }
+    // On a Wayland session the ports the compositor serves natively replace their X11 ones.
+    const auto waylandSession = wayland::WaylandBackend::connect(*x11);
+    Pasteboard& pasteboard = waylandSession ? waylandSession->pasteboard() : x11->pasteboard();
+    Workspace& workspace = waylandSession ? waylandSession->workspace() : x11->workspace();
+    Hotkeys& hotkeys = waylandSession ? waylandSession->hotkeys() : x11->hotkeys();
+    KeyEvents& keyEvents = waylandSession ? waylandSession->keyEvents() : x11->keyEvents();
     QtFiles files;
     JsonUserDefaults userDefaults(files, JsonUserDefaults::defaultPath());
     QtScheduler scheduler;
@@ -102,10 +109,9 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
             if (windows.window(role) == &window) return windows.widget(role);
         return nullptr;
     });
-    Platform platform{scheduler,      x11->pasteboard(), x11->workspace(), userDefaults, files,
-                      x11->hotkeys(), x11->keyEvents(),  sounds,           http,         statusItem,
-                      windows,        screens,           textMeasurer,     alerts,       appearance,
-                      application,    fileDialogs,       loginItem};
+    Platform platform{scheduler,    pasteboard, workspace,  userDefaults, files,       hotkeys,
+                      keyEvents,    sounds,     http,       statusItem,   windows,     screens,
+                      textMeasurer, alerts,     appearance, application,  fileDialogs, loginItem};
     ShellConfig config = ShellConfig::fromBuildAndEnvironment();
     config.hasApplicationIcon = true;
     AppDelegate delegate(platform, std::move(config),
@@ -129,6 +135,7 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
         });
     }
     delegate.applicationDidFinishLaunching();
+    if (waylandSession) waylandSession->tellLimits();
     if (timing) QTimer::singleShot(0, [&] { timing->mark("tray-shown"); });
 
     const int status = QApplication::exec();

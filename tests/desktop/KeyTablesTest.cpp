@@ -72,6 +72,9 @@ TEST(TerminalTest, TerminalsAreKnownByEitherClassName) {
     EXPECT_TRUE(X11KeyEvents::isTerminal("gnome-terminal-server", "Gnome-terminal"));
     EXPECT_TRUE(X11KeyEvents::isTerminal("urxvt", "URxvt"));
     EXPECT_TRUE(X11KeyEvents::isTerminal("konsole", "konsole"));
+    // A Wayland toplevel has one name, its app id.
+    EXPECT_TRUE(X11KeyEvents::isTerminal("foot", "foot"));
+    EXPECT_TRUE(X11KeyEvents::isTerminal("org.gnome.Console", "org.gnome.Console"));
     EXPECT_FALSE(X11KeyEvents::isTerminal("gedit", "Gedit"));
     EXPECT_FALSE(X11KeyEvents::isTerminal("", ""));
 }

@@ -7,6 +7,9 @@
 //                                       its clipboard; prints "handed over" or "not handed over"
 //   clipboard_owner --manager           a clipboard manager that keeps the text of an owner
 //                                       asking it to; prints "kept TEXT"
+//   clipboard_owner --stalled-incr      offers text, announces a transfer of 1 GiB in chunks and
+//                                       never sends one
+//   clipboard_owner --files COUNT       offers COUNT file URLs (text/uri-list) in one copy
 // Prints "ready" once it owns its selection, and "served TARGET" for every request it answers;
 // ends when it loses the clipboard or is killed.
 #include <X11/Xatom.h>
@@ -24,7 +27,9 @@ namespace {
 
 Display* display;
 Window window;
-Atom clipboard, manager, targets, saveTargets, utf8, plain, hint, incoming;
+Atom clipboard, manager, targets, saveTargets, utf8, plain, hint, incoming, incr, uriList;
+bool stalledIncr = false;
+std::string files;  // the uri-list offered, if any
 
 void say(const std::string& line) {
     std::printf("%s\n", line.c_str());
@@ -43,9 +48,19 @@ void answer(const XSelectionRequestEvent& request, const std::string& text, bool
     if (request.target == targets) {
         std::vector<Atom> offered{targets, utf8, XA_STRING, plain};
         if (password) offered.push_back(hint);
+        if (!files.empty()) offered.push_back(uriList);
         XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<unsigned char*>(offered.data()),
                         static_cast<int>(offered.size()));
+    } else if (request.target == uriList && !files.empty()) {
+        XChangeProperty(display, request.requestor, reply.property, uriList, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(files.data()),
+                        static_cast<int>(files.size()));
+    } else if (stalledIncr && (request.target == utf8 || request.target == plain)) {
+        // The size announced; no chunk ever follows.
+        const long size = 1L << 30;
+        XChangeProperty(display, request.requestor, reply.property, incr, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&size), 1);
     } else if (request.target == utf8 || request.target == XA_STRING || request.target == plain) {
         XChangeProperty(display, request.requestor, reply.property, request.target, 8,
                         PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
@@ -131,10 +146,10 @@ int main(int argc, char** argv) {
         return argc == arguments + 2 && std::strcmp(argv[1], option) == 0;
     };
     if (!is("--hang", 0) && !is("--password", 1) && !is("--slow", 2) && !is("--save-on-exit", 1) &&
-        !is("--manager", 0)) {
+        !is("--manager", 0) && !is("--stalled-incr", 0) && !is("--files", 1)) {
         std::fprintf(stderr,
                      "usage: clipboard_owner --hang | --password TEXT | --slow MS TEXT | "
-                     "--save-on-exit TEXT | --manager\n");
+                     "--save-on-exit TEXT | --manager | --stalled-incr | --files COUNT\n");
         return 2;
     }
     const bool hang = is("--hang", 0);
@@ -142,7 +157,16 @@ int main(int argc, char** argv) {
     const bool saveOnExit = is("--save-on-exit", 1);
     const useconds_t delay =
         is("--slow", 2) ? static_cast<useconds_t>(std::atoi(argv[2])) * 1000 : 0;
-    const std::string text = argc > 2 ? argv[argc - 1] : "";
+    std::string text = argc > 2 ? argv[argc - 1] : "";
+    stalledIncr = is("--stalled-incr", 0);
+    if (is("--files", 1)) {
+        const int count = std::atoi(argv[2]);
+        text.clear();
+        for (int i = 0; i < count; ++i) {
+            files += "file:///tmp/copied/file" + std::to_string(i) + "\r\n";
+            text += "/tmp/copied/file" + std::to_string(i) + "\n";
+        }
+    }
 
     display = XOpenDisplay(nullptr);
     if (!display) {
@@ -158,6 +182,8 @@ int main(int argc, char** argv) {
     plain = XInternAtom(display, "text/plain;charset=utf-8", False);
     hint = XInternAtom(display, "x-kde-passwordManagerHint", False);
     incoming = XInternAtom(display, "CLIPBOARD_OWNER_INCOMING", False);
+    incr = XInternAtom(display, "INCR", False);
+    uriList = XInternAtom(display, "text/uri-list", False);
     if (is("--manager", 0)) return runManager();
     if (!take(clipboard)) {
         std::fprintf(stderr, "clipboard_owner: cannot take the clipboard\n");

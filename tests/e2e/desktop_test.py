@@ -131,6 +131,28 @@ def test_a_copy_outlives_the_application_that_made_it(d):
         check(d.count(text) == 1, "%r is in the history %d times" % (text, d.count(text)))
 
 
+def test_misbehaving_owners_cost_a_copy_at_most(d):
+    d.activate(d.terminal)
+    # A transfer announced as 1 GiB that never sends a byte: given up, nothing kept of it.
+    stalled = d.own_clipboard("--stalled-incr")
+    wait_for_line(stalled, b"served UTF8_STRING")
+    d.copy("copied after the stalled transfer")
+    wait_until("the copy after the stall", lambda: d.clip("copied after the stalled transfer"))
+    # One copy of 100,000 files: the newest the history holds are kept, and the panel still
+    # opens at once.
+    files = d.own_clipboard("--files", "100000")
+    wait_until("the copied files", lambda: d.clip("/tmp/copied/file99999"))
+    check(d.clip("/tmp/copied/file0") is None, "more files kept than the history holds")
+    started = time.monotonic()
+    d.press_shortcut()
+    wait_until("the panel to open", d.panel_open)
+    took = time.monotonic() - started
+    check(took < PANEL_PROMPTLY, "the panel took %.1f s to open" % took)
+    d.close_panel()
+    files.kill()
+    check(d.kelvaro("clear").returncode == 0, "clear failed")
+
+
 def test_the_shortcut_opens_the_panel_and_escape_closes_it(d):
     d.activate(d.terminal)
     d.press_shortcut()
@@ -344,6 +366,7 @@ TESTS = [
     test_private_mode_ignored_applications_and_passwords_are_not_recorded,
     test_a_slow_owners_copy_is_judged_by_the_moment_it_was_made,
     test_a_copy_outlives_the_application_that_made_it,
+    test_misbehaving_owners_cost_a_copy_at_most,
     test_the_shortcut_opens_the_panel_and_escape_closes_it,
     test_a_clipboard_owner_that_never_answers_freezes_nothing,
     test_down_and_return_paste_into_the_terminal_without_a_duplicate,

@@ -18,8 +18,9 @@ constexpr std::uint32_t kInsert = 0xff63;
 constexpr std::uint32_t kShiftLeft = 0xffe1;
 constexpr std::chrono::milliseconds kRetryInterval{10};
 
-// Window classes (instance or class names, lower case) of terminal emulators.
-constexpr std::array<std::string_view, 27> kTerminals{"xterm",
+// Window classes (instance or class names, lower case) of terminal emulators, and their Wayland
+// app ids.
+constexpr std::array<std::string_view, 29> kTerminals{"xterm",
                                                       "uxterm",
                                                       "urxvt",
                                                       "rxvt",
@@ -45,7 +46,9 @@ constexpr std::array<std::string_view, 27> kTerminals{"xterm",
                                                       "eterm",
                                                       "cool-retro-term",
                                                       "kgx",
-                                                      "org.gnome.console"};
+                                                      "org.gnome.console",
+                                                      "foot",
+                                                      "footclient"};
 
 std::string lowered(std::string_view text) {
     std::string out(text);
