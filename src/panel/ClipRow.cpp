@@ -62,8 +62,11 @@ ClipRowState clipRowState(const ClipItem& clip, long position, bool selected, bo
     row.isHovered = hovered;
     row.typeDot = clipTypeColor(clip.type);
     row.title = clipRowTitle(clip);
-    if (clip.sourceApp) row.detailParts.push_back(*clip.sourceApp);
-    row.detailParts.push_back("·");
+    // The dot separates: a row without a source application starts with its age.
+    if (clip.sourceApp && !clip.sourceApp->empty()) {
+        row.detailParts.push_back(*clip.sourceApp);
+        row.detailParts.push_back("·");
+    }
     row.detailParts.push_back(relativeAgeText(clip.createdAt, now));
     if (clip.isOverflow && clip.overflowByteCount) {
         row.detailParts.push_back("·");

@@ -6,11 +6,18 @@
 
 namespace kelvaro {
 
+namespace {
+std::string clipsNoun(std::int64_t count) {
+    return count == 1 ? " clip" : " clips";
+}
+}  // namespace
+
 std::string footerText(std::size_t clipCount, std::int64_t totalBytes) {
     // From 1 KB on the footer reads sizes as the rows do; below it (an empty history too) it
     // never shows bytes and reads 1 KB.
     const std::string size = totalBytes < 1024 ? "1 KB" : clipRowSizeText(totalBytes);
-    return std::to_string(clipCount) + " clips / " + size;
+    return std::to_string(clipCount) + clipsNoun(static_cast<std::int64_t>(clipCount)) + " / " +
+           size;
 }
 
 Color usageColor(std::size_t clipCount, std::int64_t maxClips, std::int64_t totalBytes,
@@ -27,8 +34,8 @@ Color usageColor(std::size_t clipCount, std::int64_t maxClips, std::int64_t tota
 
 std::string footerTooltip(std::size_t clipCount, std::int64_t maxClips,
                           std::int64_t maxTotalSizeMB) {
-    return "Total: " + std::to_string(clipCount) + " / " + std::to_string(maxClips) + " clips · " +
-           std::to_string(maxTotalSizeMB) + " MB limit";
+    return "Total: " + std::to_string(clipCount) + " / " + std::to_string(maxClips) +
+           clipsNoun(maxClips) + " · " + std::to_string(maxTotalSizeMB) + " MB limit";
 }
 
 std::vector<FooterMenuItem> footerMenu(bool offersUpdateCheck) {

@@ -100,6 +100,9 @@ bool previewVisible(const KeyEvent&, const PanelKeyContext& c) {
 bool searchNotEmpty(const KeyEvent&, const PanelKeyContext& c) {
     return !c.searchEmpty;
 }
+bool searchEmpty(const KeyEvent&, const PanelKeyContext& c) {
+    return c.searchEmpty;
+}
 bool directPasteOff(const KeyEvent&, const PanelKeyContext& c) {
     return !c.directPasteEnabled;
 }
@@ -121,12 +124,21 @@ constexpr Rule kRules[] = {
     {keyCode<keycode::tab>, M::any, tabCyclingOff, K::none, passed},
     {keyCode<keycode::tab>, M::withoutShift, always, K::cycleTabForward, consumed},
     {keyCode<keycode::tab>, M::withShift, always, K::cycleTabBackward, consumed},
+    // A search for several words: the space is the field's while it holds text.
+    {keyCode<keycode::space>, M::any, searchNotEmpty, K::none, passed},
     {keyCode<keycode::space>, M::any, previewVisible, K::hidePreview, consumed},
     {keyCode<keycode::space>, M::any, hasSelected, K::showPreview, consumed},
     {keyCode<keycode::space>, M::any, always, K::none, consumed},
     {keyCode<keycode::downArrow>, M::any, always, K::moveSelectionDown, consumed},
     {keyCode<keycode::upArrow>, M::any, always, K::moveSelectionUp, consumed},
     {keyCode<keycode::deleteBackward>, M::withCommand, always, K::deleteSelected, consumed},
+    // Home, End and Delete move in and edit the search text while there is one; the list has
+    // them only while the field is empty. The field has no use for Page Up and Page Down.
+    {keyCode<keycode::home>, M::withoutCommand, searchEmpty, K::selectFirst, consumed},
+    {keyCode<keycode::end>, M::withoutCommand, searchEmpty, K::selectLast, consumed},
+    {keyCode<keycode::forwardDelete>, M::withoutCommand, searchEmpty, K::deleteSelected, consumed},
+    {keyCode<keycode::pageUp>, M::withoutCommand, always, K::pageUp, consumed},
+    {keyCode<keycode::pageDown>, M::withoutCommand, always, K::pageDown, consumed},
     {keyCode<keycode::escape>, M::any, searchNotEmpty, K::clearSearch, consumed},
     {keyCode<keycode::escape>, M::any, always, K::close, consumed},
     // Typing goes to the search field; so does a plain ⌫.

@@ -15,6 +15,10 @@ enum class PanelKeyEffect {
     showPreview,        // the selected clip at the selected row's height
     moveSelectionDown,  // hide the preview, then moveSelection(+1)
     moveSelectionUp,    // hide the preview, then moveSelection(-1)
+    selectFirst,        // hide the preview, then select the first row
+    selectLast,         // hide the preview, then select the last row
+    pageDown,           // hide the preview, then move down by the rows the list shows at once
+    pageUp,             // hide the preview, then move up by the rows the list shows at once
     deleteSelected,     // deleteSelectedClip
     clearSearch,        // empty the search, select the first clip of the new list
     close,              // close the panel
@@ -44,7 +48,9 @@ struct PanelKeyDecision {
 // key types: the first rule whose key, modifiers and condition match decides. Only the
 // Command and Shift flags are ever looked at, and only where a rule names them: Shift+Return
 // pastes, Option+Down moves the selection. While a row's rename field has the keyboard focus,
-// Return and every key without Command go to the field. ⌘1 … ⌘9 name positions 0 … 8 and ⌘0
+// Return and every key without Command go to the field. Keys the search field needs while it
+// holds text go to it: Space types a space there (it toggles the preview only while the field is
+// empty), and Home, End and Delete move in or edit its text. ⌘1 … ⌘9 name positions 0 … 8 and ⌘0
 // position 9.
 PanelKeyDecision decidePanelKey(const KeyEvent& event, const PanelKeyContext& context);
 

@@ -1,5 +1,7 @@
 #include "panel/PanelModel.h"
 
+#include <algorithm>
+
 namespace kelvaro {
 
 PanelModel::PanelModel(Scheduler& scheduler, ClipStore& store, ClipboardMonitor& monitor,
@@ -90,12 +92,14 @@ void PanelModel::storeChanged(StoreProperty property) {
     switch (property) {
         case StoreProperty::clips:
             m_rowsStale = true;
+            m_renameFocus.reset();
             changed.emit(PanelPart::rows);
             changed.emit(PanelPart::footer);
             break;
         case StoreProperty::panelSearch:
         case StoreProperty::panelFilterTab:
             m_rowsStale = true;
+            m_renameFocus.reset();
             changed.emit(PanelPart::rows);
             if (property == StoreProperty::panelFilterTab) changed.emit(PanelPart::tabBar);
             break;
@@ -124,10 +128,13 @@ void PanelModel::storeChanged(StoreProperty property) {
 }
 
 // One turn later, so that an opening's new selection is first brought into view and every opening
-// still ends with the list at its top.
+// then shows the list from its top, unless that would hide the selected row: the keys act on it,
+// so it stays in view.
 void PanelModel::postScrollToTop() {
     m_scheduler.post([this, alive = m_lifetime.watch()] {
-        if (!alive.expired()) m_tracker.scrollToTop();
+        if (alive.expired()) return;
+        m_tracker.scrollToTop();
+        if (const auto row = selectedRow()) revealRowRequested.emit(*row);
     });
 }
 
@@ -138,6 +145,7 @@ void PanelModel::viewAppeared() {
 
 void PanelModel::viewDisappeared() {
     m_keyMonitorInstalled = false;
+    m_renameFocus.reset();
     m_tracker.detach();
     m_chevrons.stop();
 }
@@ -186,10 +194,27 @@ void PanelModel::applyKey(const PanelKeyDecision& decision) {
             m_host.hidePreview();
             m_actions.moveSelection(decision.effect == PanelKeyEffect::moveSelectionDown ? 1 : -1);
             break;
+        case PanelKeyEffect::selectFirst:
+        case PanelKeyEffect::selectLast: {
+            m_host.hidePreview();
+            // A move past either end stops there.
+            const int all = static_cast<int>(rowCount());
+            m_actions.moveSelection(decision.effect == PanelKeyEffect::selectLast ? all : -all);
+            break;
+        }
+        case PanelKeyEffect::pageDown:
+        case PanelKeyEffect::pageUp:
+            m_host.hidePreview();
+            m_actions.moveSelection(decision.effect == PanelKeyEffect::pageDown ? rowsPerPage()
+                                                                                : -rowsPerPage());
+            break;
         case PanelKeyEffect::deleteSelected:
             m_actions.deleteSelectedClip();
             break;
         case PanelKeyEffect::clearSearch: {
+            // The selection moves to the first clip: a preview of the clip selected before would
+            // be left showing a clip that is no longer selected.
+            if (m_host.isPreviewVisible()) m_host.hidePreview();
             m_store.setPanelSearch("");
             const auto list = m_store.filteredClips();
             m_store.setSelectedClipID(list.empty() ? std::nullopt
@@ -207,6 +232,16 @@ void PanelModel::applyKey(const PanelKeyDecision& decision) {
                 m_actions.pasteClipDirectly(clipAt(decision.position));
             break;
     }
+}
+
+int PanelModel::rowsPerPage() const {
+    // Rows share one height, which the measured content gives; before the list was measured,
+    // the approximate row height stands in.
+    const std::size_t count = rowCount();
+    const double content = m_tracker.contentHeight();
+    const double rowHeight = count > 0 && content > 0 ? content / static_cast<double>(count)
+                                                      : ChevronScroller::kApproxRowHeight;
+    return std::max(1, static_cast<int>(m_tracker.containerHeight() / rowHeight));
 }
 
 // ---- Header, tabs, footer ---------------------------------------------------------------------
@@ -305,13 +340,14 @@ void PanelModel::renameTextEdited(std::size_t row, std::string text) {
 }
 
 void PanelModel::renameFocusChanged(std::size_t row, bool focused) {
+    // One field at most has the keyboard, and the one losing it may no longer be listed.
+    if (!focused) {
+        m_renameFocus.reset();
+        return;
+    }
     if (row >= rowCount()) return;
     const Uuid id = clipAt(row).id;
-    if (focused && m_renames.contains(id)) {
-        m_renameFocus = id;
-    } else if (!focused && m_renameFocus == id) {
-        m_renameFocus.reset();
-    }
+    if (m_renames.contains(id)) m_renameFocus = id;
 }
 
 void PanelModel::renameCommitted(std::size_t row) {

@@ -55,7 +55,8 @@ enum class PanelPart {
 //   comes on screen, before viewAppeared() (viewDisappeared() detaches it), tells the tracker
 //   when the list scrolls or resizes, and draws the chevrons from chevrons();
 // - redraws the parts named by `changed`, centres the row of `scrollToRowRequested` without
-//   animation, and binds the search field to searchField().
+//   animation, brings the row of `revealRowRequested` into view only when it is not (scrolling as
+//   little as it can), and binds the search field to searchField().
 // Main thread only.
 class PanelModel {
 public:
@@ -109,21 +110,29 @@ public:
     void selectedRowMoved(double rowMidY);
 
     // Inline rename: the field's text changed, it gained or lost the keyboard focus, or Return
-    // committed it. Nothing else ends a rename.
+    // committed it. Nothing else ends a rename. A field that loses the keyboard, whatever row it
+    // stood in (the list may have moved it or taken it away), gives the keys back to the panel;
+    // so does every change of the list, which builds the fields afresh without the keyboard.
     void renameTextEdited(std::size_t row, std::string text);
     void renameFocusChanged(std::size_t row, bool focused);
+    bool renameFieldHasFocus() const { return m_renameFocus.has_value(); }
     void renameCommitted(std::size_t row);
 
     // ---- Signals ---------------------------------------------------------------------------
     Signal<PanelPart> changed;
     // Bring this row into view, centred, without animation.
     Signal<std::size_t> scrollToRowRequested;
+    // Bring this row into view if it is not, without animation, moving the list as little as
+    // possible (a row already in view stays where it is).
+    Signal<std::size_t> revealRowRequested;
 
 private:
     const std::vector<const ClipItem*>& rows() const;
     void storeChanged(StoreProperty property);
     void postScrollToTop();
     void applyKey(const PanelKeyDecision& decision);
+    // How many rows the list shows at once, at least one.
+    int rowsPerPage() const;
     void startRename(const ClipItem& clip);
 
     Scheduler& m_scheduler;

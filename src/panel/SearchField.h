@@ -28,7 +28,8 @@ public:
     // Some window of the application became the key window. When it is the panel's own, the field
     // takes the keyboard focus one main-queue turn later, once the window has finished becoming
     // key; so keys the panel's key handler lets pass go into the search. Another window (the
-    // preferences, say) leaves the focus alone.
+    // preferences, say) leaves the focus alone. The first focus after an opening of the panel
+    // also selects a search kept from before, so that typing replaces it instead of adding to it.
     void windowBecameKey(bool isPanelWindow);
 
     Font font{FontStyle::system, 14, FontWeight::regular};
@@ -38,10 +39,14 @@ public:
     Signal<> textChanged;
     // The widget makes the field its window's first responder, if the field is still in a window.
     Signal<> focusRequested;
+    // Right after a focus request: the widget selects the field's whole text.
+    Signal<> selectAllRequested;
 
 private:
     Scheduler& m_scheduler;
     ClipStore& m_store;
+    // The panel opened and its field has not taken the focus since.
+    bool m_openedSinceFocus = false;
     Subscription m_storeChanged;
     LifetimeToken m_lifetime;
 };

@@ -36,6 +36,10 @@ struct Rect {
     bool isEmpty() const { return width <= 0 || height <= 0; }
     // Half-open on the far edges, so that two screens side by side never both hold a point.
     bool contains(Point p) const { return p.x >= x && p.x < maxX() && p.y >= y && p.y < maxY(); }
+    // Whether the two share some area; rectangles that only touch do not.
+    bool intersects(const Rect& o) const {
+        return x < o.maxX() && o.x < maxX() && y < o.maxY() && o.y < maxY();
+    }
 
     friend bool operator==(const Rect&, const Rect&) = default;
 };

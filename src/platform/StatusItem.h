@@ -23,8 +23,11 @@ public:
     // the description is for assistive technology. An unknown symbol leaves the icon blank.
     virtual void setImage(const std::string& symbolName,
                           const std::string& accessibilityDescription) = 0;
-    // Text beside the icon; empty for none. The item widens to fit it.
+    // Text beside the icon; empty for none. The item widens to fit it. A tray has no room for
+    // it and shows the tooltip instead.
     virtual void setTitle(const std::string& title) = 0;
+    // What the icon says when the pointer rests on it.
+    virtual void setToolTip(const std::string& toolTip) = 0;
     // Pops the menu up at the icon. The chosen item's action runs on the main thread, during or
     // after this call (a backend may run the menu modally); the menu is attached only while shown.
     virtual void popUpMenu(const Menu& menu) = 0;

@@ -218,4 +218,14 @@ void AppDelegate::terminate() {
     m_platform.application.terminate();
 }
 
+void AppDelegate::openPreferences() {
+    m_preferencesWindow.openPreferences();
+    const Window* preferences = m_preferencesWindow.window();
+    const Window* panel = m_panelWindows.panel();
+    if (preferences && preferences->isVisible() && panel && panel->isVisible() &&
+        preferences->frame().intersects(panel->frame())) {
+        m_panelWindows.closePanel();
+    }
+}
+
 }  // namespace kelvaro

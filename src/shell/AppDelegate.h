@@ -86,7 +86,9 @@ public:
     void checkForUpdatesMenu() { checkForUpdates(); }
     // The maker's page of its other applications, in the browser.
     void openMoreApps() override;
-    void openPreferences() override { m_preferencesWindow.openPreferences(); }
+    // Toggles the preferences window. Opened where it cannot go beside the panel (a small screen),
+    // it would open under the floating panel: the panel closes instead.
+    void openPreferences() override;
     void selectSettingsTab(std::string_view identifier) {
         m_preferencesWindow.selectSettingsTab(identifier);
     }

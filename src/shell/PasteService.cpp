@@ -16,14 +16,27 @@ void PasteService::pasteText(const std::string& text) {
 
 void PasteService::sendPasteKeystroke() {
     const KeyEvent paste{keycode::v, modifier::command, "v"};
-    (void)m_keyEvents.postKeyEvent(paste, KeyDirection::down);
+    if (m_keyEvents.postKeyEvent(paste, KeyDirection::down)) {
+        const auto window = std::chrono::duration_cast<Clock::duration>(kOwnKeystrokeEchoWindow);
+        m_ownKeystrokesDue.push_back(m_scheduler.now() + window);
+    }
     (void)m_keyEvents.postKeyEvent(paste, KeyDirection::up);
+}
+
+bool PasteService::isOwnKeystrokeEcho() {
+    const TimePoint now = m_scheduler.now();
+    while (!m_ownKeystrokesDue.empty() && m_ownKeystrokesDue.front() < now) {
+        m_ownKeystrokesDue.pop_front();
+    }
+    if (m_ownKeystrokesDue.empty()) return false;
+    m_ownKeystrokesDue.pop_front();
+    return true;
 }
 
 void PasteService::installPasteEventTap(std::function<void()> onPaste) {
     m_pasteEventTap =
-        m_keyEvents.observeKeyDowns([onPaste = std::move(onPaste)](const KeyEvent& e) {
-            if (isPasteKeystroke(e)) onPaste();
+        m_keyEvents.observeKeyDowns([this, onPaste = std::move(onPaste)](const KeyEvent& e) {
+            if (isPasteKeystroke(e) && !isOwnKeystrokeEcho()) onPaste();
         });
     if (!m_pasteEventTap) {
         m_files.log(

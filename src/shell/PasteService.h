@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -32,17 +33,28 @@ public:
 
     // Watches every key-down in the session and runs onPaste for each paste chord the user types
     // anywhere. Without the permission to watch, logs one line and does without; nothing retries.
+    // The watch also sees the paste keystrokes sent here: each one sent is expected back once
+    // within kOwnKeystrokeEchoWindow and is not the user's.
     void installPasteEventTap(std::function<void()> onPaste);
+    // A backend may hold a keystroke back until its target window is active (up to a second on
+    // X11), and the watch sees it only after it went out.
+    static constexpr Seconds kOwnKeystrokeEchoWindow{2};
     bool hasPasteEventTap() const { return static_cast<bool>(m_pasteEventTap); }
 
     // V with Command and without Control; Shift and Option do not matter.
     static bool isPasteKeystroke(const KeyEvent& event);
 
 private:
+    // Whether a paste chord the watch saw is one of the keystrokes sent here; it is then no
+    // longer expected.
+    bool isOwnKeystrokeEcho();
+
     Scheduler& m_scheduler;
     Pasteboard& m_pasteboard;
     KeyEvents& m_keyEvents;
     Files& m_files;
+    // When each paste keystroke sent and not yet seen by the watch stops being expected back.
+    std::deque<TimePoint> m_ownKeystrokesDue;
     Subscription m_pasteEventTap;
     LifetimeToken m_lifetime;
 };

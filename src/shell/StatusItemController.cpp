@@ -18,8 +18,19 @@ std::string StatusItemController::statusTitle(bool showCount, std::size_t clipCo
     return showCount ? " " + std::to_string(clipCount) : std::string();
 }
 
+std::string StatusItemController::statusToolTip(bool showCount, std::size_t clipCount) {
+    std::string toolTip = kAccessibilityDescription;
+    if (showCount) {
+        toolTip += " — " + std::to_string(clipCount) + (clipCount == 1 ? " clip" : " clips");
+    }
+    return toolTip;
+}
+
 void StatusItemController::updateStatusTitle() {
-    m_item.setTitle(statusTitle(m_settings.showCountInMenuBar(), m_store.clips().size()));
+    const bool showCount = m_settings.showCountInMenuBar();
+    const std::size_t count = m_store.clips().size();
+    m_item.setTitle(statusTitle(showCount, count));
+    m_item.setToolTip(statusToolTip(showCount, count));
 }
 
 void StatusItemController::updateStatusIcon() {

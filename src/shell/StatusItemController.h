@@ -37,7 +37,7 @@ public:
     // Shows the item with the clipboard symbol and starts taking its clicks.
     void setupStatusItem(Actions actions);
     bool isSetUp() const { return m_setUp; }
-    // " " and the clip count when the count is to be shown, else nothing.
+    // " " and the clip count when the count is to be shown, else nothing; the tooltip follows.
     void updateStatusTitle();
     // The lock symbol while private mode is on, the clipboard symbol otherwise.
     void updateStatusIcon();
@@ -50,6 +50,8 @@ public:
     // The menu as it would show now.
     Menu statusMenu() const;
     static std::string statusTitle(bool showCount, std::size_t clipCount);
+    // "Kelvaro", and the clip count in words when the count is to be shown ("Kelvaro — 1 clip").
+    static std::string statusToolTip(bool showCount, std::size_t clipCount);
 
 private:
     StatusItem& m_item;

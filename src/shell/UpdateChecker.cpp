@@ -87,10 +87,19 @@ void UpdateChecker::checkForUpdates() {
 }
 
 void UpdateChecker::answered(const HttpResponse& response) {
-    // Any body that reads as a version document counts, whatever the status.
-    if (!response.transportOk) return;
+    // Any body that reads as a version document counts, whatever the status. Every check is one
+    // the user asked for, so one that cannot be done says so rather than ending in silence.
+    if (!response.transportOk) {
+        showCheckFailedAlert(
+            "The update server could not be reached. Check the network connection and try "
+            "again.");
+        return;
+    }
     const std::optional<VersionDocument> document = parseVersionDocument(response.body);
-    if (!document) return;
+    if (!document) {
+        showCheckFailedAlert("The update server's answer could not be read. Try again later.");
+        return;
+    }
     if (compareVersionsNumerically(document->version, m_runningVersion) > 0) {
         showUpdateAlert(document->version, document->url, document->notes);
     } else {
@@ -115,6 +124,16 @@ void UpdateChecker::showUpToDateAlert() {
     AlertRequest alert;
     alert.message = "Kelvaro is up to date";
     alert.informativeText = "You're running the latest version.";
+    alert.buttons = {"OK"};
+    m_application.activateIgnoringOtherApps();
+    (void)m_alerts.runModal(alert);
+}
+
+void UpdateChecker::showCheckFailedAlert(const std::string& reason) {
+    AlertRequest alert;
+    alert.message = "Kelvaro could not check for updates";
+    alert.informativeText = reason;
+    alert.style = AlertStyle::warning;
     alert.buttons = {"OK"};
     m_application.activateIgnoringOtherApps();
     (void)m_alerts.runModal(alert);

@@ -33,7 +33,7 @@ int compareVersionsNumerically(std::string_view a, std::string_view b);
 
 // Asks, when the user wants it, whether a newer version is published, and says so in an alert.
 // Nothing is downloaded or installed; every check fetches the document afresh and ends in its
-// own alert, or in silence when the document cannot be had.
+// own alert, which says so when the document cannot be had.
 class UpdateChecker {
 public:
     static constexpr Seconds kTimeout{5};
@@ -45,6 +45,8 @@ public:
     void showUpdateAlert(const std::string& newestVersion, const std::string& url,
                          const std::string& notes);
     void showUpToDateAlert();
+    // The check could not be done; reason says why in a sentence or two.
+    void showCheckFailedAlert(const std::string& reason);
 
     const std::string& versionURL() const { return m_versionURL; }
 

@@ -36,8 +36,13 @@ Rect panelFrame(const Rect& icon, const Rect& visible, double height, PanelAlign
     x = std::max(x, visible.minX() + kPanelMargin);
 
     // A menu bar or a tray at the top drops the panel down from the icon; a tray at the bottom
-    // raises it from there, so that it never opens off the screen's edge.
+    // raises it from there, so that it never opens off the screen's edge. A panel taller than
+    // the room beside the icon is shortened to stop short of it, unless even the shortest panel
+    // would not fit there.
     const bool iconAtBottom = icon.midY() < visible.midY();
+    const double room = iconAtBottom ? visible.maxY() - kPanelMargin - icon.maxY()
+                                     : icon.minY() - (visible.minY() + kPanelMargin);
+    if (room >= kPanelMinHeight) height = std::min(height, room);
     double y = 0;
     if (iconAtBottom) {
         y = icon.maxY();
@@ -82,22 +87,40 @@ Rect previewFrame(const Rect& panel, const Rect& visible, double height, Preview
     return {x, y, kPreviewWidth, height};
 }
 
-Point preferencesOriginBesidePanel(const Rect& panel, const Rect& visible, Size window) {
-    double x = panel.minX() - window.width - kPreferencesGap;
-    if (x < visible.minX() + kPreferencesGap) {
-        x = panel.maxX() + kPreferencesGap;
-        if (x + window.width > visible.maxX() - kPreferencesGap) {
-            x = visible.midX() - window.width / 2;
-        }
-    }
-    double y = panel.maxY() - window.height;
-    y = std::min(y, visible.maxY() - window.height - kPreferencesGap);
-    y = std::max(y, visible.minY() + kPreferencesGap);
+namespace {
+
+// The window whole on the screen where it fits; where it does not, its top left corner (the title
+// bar, and the start of its content) stays on the screen.
+Point keptOnScreen(Point origin, const Rect& visible, Size window, double margin) {
+    double x = std::min(origin.x, visible.maxX() - window.width - margin);
+    x = std::max(x, visible.minX() + margin);
+    double y = std::max(origin.y, visible.minY() + margin);
+    y = std::min(y, visible.maxY() - window.height - margin);
     return {x, y};
 }
 
+}  // namespace
+
+Point preferencesOriginBesidePanel(const Rect& panel, const Rect& visible, Size window) {
+    const double leftPlace = panel.minX() - window.width - kPreferencesGap;
+    const double rightPlace = panel.maxX() + kPreferencesGap;
+    double x = leftPlace;
+    if (leftPlace < visible.minX() + kPreferencesGap) {
+        x = rightPlace;
+        if (rightPlace + window.width > visible.maxX() - kPreferencesGap) {
+            // Room on neither side: against the screen's edge on the roomier side, so that it
+            // covers as little of the panel as it can.
+            x = visible.maxX() - panel.maxX() >= panel.minX() - visible.minX() ? visible.maxX()
+                                                                               : visible.minX();
+        }
+    }
+    // Its top level with the panel's top.
+    return keptOnScreen({x, panel.maxY() - window.height}, visible, window, kPreferencesGap);
+}
+
 Point centredOrigin(const Rect& visible, Size window) {
-    return {visible.midX() - window.width / 2, visible.midY() - window.height / 2};
+    return keptOnScreen({visible.midX() - window.width / 2, visible.midY() - window.height / 2},
+                        visible, window, 0);
 }
 
 }  // namespace kelvaro::placement

@@ -44,7 +44,8 @@ double panelHeight(std::size_t clipCount, const Rect& visible);
 
 // The panel below the status icon (above it when the icon sits in the lower half of its screen,
 // as a tray on the bottom edge does), aligned to the icon as chosen and kept 8 points inside
-// the visible frame.
+// the visible frame; no taller than the room between the icon and the far edge, so that it
+// never covers the icon, unless that room is less than the panel's minimum height.
 Rect panelFrame(const Rect& icon, const Rect& visible, double height, PanelAlignment alignment);
 
 // The measured text height raised to a whole point, + 24, at most the visible height − 16, at
@@ -57,9 +58,12 @@ Rect previewFrame(const Rect& panel, const Rect& visible, double height, Preview
                   PreviewPosition position, std::optional<double> rowMidY);
 
 // The preferences window's origin beside the visible panel: on its left, else on its right,
-// else centred horizontally; its top level with the panel's top, kept 8 points inside.
+// else against the edge of the roomier side; its top level with the panel's top. Window is its
+// whole frame, title bar included: it stays 8 points inside the visible frame, and where it is
+// too large for that, its top left corner stays on the screen.
 Point preferencesOriginBesidePanel(const Rect& panel, const Rect& visible, Size window);
-// The origin that centres the window in the visible frame.
+// The origin that centres the window in the visible frame; a window larger than the frame keeps
+// its top left corner on the screen.
 Point centredOrigin(const Rect& visible, Size window);
 
 }  // namespace placement

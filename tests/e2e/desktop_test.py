@@ -290,18 +290,13 @@ def test_the_panels_keyboard_flow(d):
         run(["xdotool", "key", *keys], env=d.env)
 
     def type_text(text):
-        run(["xdotool", "type", "--delay", "20", text], env=d.env)
+        type_into_panel(d, text)
 
     def open_panel():
-        d.activate(d.terminal)
-        d.press_shortcut()
-        wait_until("the panel to open", d.panel_open)
-        # Keys reach the panel once the window manager has given it the keyboard.
-        panel = [w for w, width, height in d.app_windows() if width >= 200 and height >= 150]
-        wait_until("the panel to have the keyboard", lambda: d.xdotool("getwindowfocus") == panel)
+        open_panel_with_the_keyboard(d)
 
     open_panel()
-    # Typing goes into the search (Space is Quick Look's); ⌘P pins the one clip left listed.
+    # Typing goes into the search; ⌘P pins the one clip left listed.
     type_text("pin")
     key("ctrl+p")
     wait_until("the searched clip pinned", lambda: (d.clip(pinned) or {}).get("isPinned"))
@@ -335,6 +330,81 @@ def test_the_panels_keyboard_flow(d):
     open_panel()
     key("shift+Tab")  # back to All for the tests after this one
     d.close_panel()
+
+
+def type_into_panel(d, text):
+    run(["xdotool", "type", "--delay", "20", text], env=d.env)
+
+
+def open_panel_with_the_keyboard(d):
+    """Opens the panel over the terminal; gives the panel's window."""
+    d.activate(d.terminal)
+    d.press_shortcut()
+    wait_until("the panel to open", d.panel_open)
+    # Keys reach the panel once the window manager has given it the keyboard.
+    panel = [w for w, width, height in d.app_windows() if width >= 200 and height >= 150]
+    wait_until("the panel to have the keyboard", lambda: d.xdotool("getwindowfocus") == panel)
+    return panel[0]
+
+
+# Where the first row's title is in the panel: below the header, the search bar and the tabs.
+FIRST_ROW_TITLE = ("100", "139")
+
+
+def test_a_copy_during_a_rename_leaves_the_panel_its_keys(d):
+    check(d.kelvaro("add", "--app", "e2e", "rename me").returncode == 0, "add failed")
+    panel = open_panel_with_the_keyboard(d)
+    # "Rename..." from the first row's menu (Copy, Paste Directly, Pin, Rename...), then a click
+    # into the field that replaces the title.
+    def menu_open():
+        # Narrower than the panel and the preview (which the pointer on a row opens), taller
+        # than the tray icon.
+        return any(w != panel and width < 300 and height > 64
+                   for w, width, height in d.app_windows())
+
+    run(["xdotool", "mousemove", "--window", panel, *FIRST_ROW_TITLE, "click", "3"], env=d.env)
+    wait_until("the row's menu", menu_open)
+    run(["xdotool", "key", "Down", "Down", "Down", "Down", "Return"], env=d.env)
+    wait_until("the menu to close", lambda: not menu_open())
+    run(["xdotool", "mousemove", "--window", panel, *FIRST_ROW_TITLE, "click", "1"], env=d.env)
+    type_into_panel(d, "half a name")
+    # The field has the keys: Escape is the field's and the panel stays open.
+    run(["xdotool", "key", "Escape"], env=d.env)
+    d.settle()
+    check(d.panel_open(), "Escape in the rename field closed the panel")
+
+    d.copy("copied during a rename")
+    wait_until("the copy in the history", lambda: d.clip("copied during a rename"))
+    d.settle()
+    run(["xdotool", "key", "Escape"], env=d.env)
+    wait_until("Escape to close the panel after the copy", lambda: not d.panel_open())
+    check((d.clip("rename me") or {}).get("customName") is None, "the rename was committed")
+
+
+def test_a_two_word_search_and_return_paste_the_match(d):
+    check(d.kelvaro("add", "--app", "e2e", stdin=b"two words pasted\n").returncode == 0,
+          "add failed")
+    check(d.kelvaro("add", "--app", "e2e", "two other words").returncode == 0, "add failed")
+    open_panel_with_the_keyboard(d)
+    type_into_panel(d, "two words")
+    run(["xdotool", "key", "Return"], env=d.env)
+    wait_until("the panel to close after Return", lambda: not d.panel_open())
+
+    def pasted(times):
+        with open(d.pasted_file) as f:
+            return f.read().count("two words pasted") == times
+
+    wait_until("the match pasted into the terminal", lambda: pasted(1))
+    # The search is kept for the next opening, selected: the same typing replaces it and finds
+    # the same clip.
+    open_panel_with_the_keyboard(d)
+    type_into_panel(d, "two words")
+    run(["xdotool", "key", "Return"], env=d.env)
+    wait_until("the panel to close after the second Return", lambda: not d.panel_open())
+    wait_until("the match pasted a second time", lambda: pasted(2))
+    open_panel_with_the_keyboard(d)
+    run(["xdotool", "key", "Escape", "Escape"], env=d.env)  # an empty search for the next tests
+    wait_until("the panel to close", lambda: not d.panel_open())
 
 
 def test_without_a_tray_the_application_runs_and_toggle_opens_the_panel(d):
@@ -374,6 +444,8 @@ TESTS = [
     test_the_tray_icons_right_click_menu_switches_private_mode,
     test_a_second_start_toggle_and_list_work_beside_the_running_instance,
     test_the_panels_keyboard_flow,
+    test_a_copy_during_a_rename_leaves_the_panel_its_keys,
+    test_a_two_word_search_and_return_paste_the_match,
     test_the_preferences_open_beside_the_panel_with_their_title_bar_on_screen,
     test_sigterm_ends_the_application_and_the_history_survives,
 ]

@@ -67,7 +67,11 @@ TEST(ClipRowTest, FileClipWithoutSourceApplication) {
     const ClipRowState row = clipRowState(clip, 11, true, false, now);
     EXPECT_EQ(row.title, "Report.pdf");
     EXPECT_EQ(row.typeDot, Color::named(ColorRole::systemYellow));
-    EXPECT_EQ(row.detailParts, (std::vector<std::string>{"·", "just now"}));
+    // Nothing to separate the age from: no dot before it.
+    EXPECT_EQ(row.detailParts, std::vector<std::string>{"just now"});
+    clip.sourceApp = "";
+    EXPECT_EQ(clipRowState(clip, 11, true, false, now).detailParts,
+              std::vector<std::string>{"just now"});
     EXPECT_TRUE(row.badges.empty());
     EXPECT_FALSE(row.shortcutLabel);
     EXPECT_EQ(menuTitles(clipRowMenu(clip)),

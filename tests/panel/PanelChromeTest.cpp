@@ -68,6 +68,9 @@ TEST(PanelFooterTest, SizeTextNeverShowsBytes) {
     };
     for (const auto& [bytes, text] : cases) EXPECT_EQ(footerText(0, bytes), text) << bytes;
     EXPECT_EQ(footerText(12, 5000), "12 clips / 4 KB");
+    EXPECT_EQ(footerText(1, 5000), "1 clip / 4 KB");
+    EXPECT_EQ(footerTooltip(1, 1, 500), "Total: 1 / 1 clip · 500 MB limit");
+    EXPECT_EQ(footerTooltip(1, 200, 500), "Total: 1 / 200 clips · 500 MB limit");
 }
 
 TEST(PanelFooterTest, UsageColourFollowsTheFullerOfTheTwoLimits) {

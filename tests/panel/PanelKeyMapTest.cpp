@@ -26,6 +26,8 @@ TEST(PanelKeyMapTest, DecidesEachKeyByTheFirstMatchingRule) {
     searching.searchEmpty = false;
     PanelKeyContext noDirectPaste = listed;
     noDirectPaste.directPasteEnabled = false;
+    PanelKeyContext searchingOverPreview = searching;
+    searchingOverPreview.previewVisible = true;
     PanelKeyContext tenListed = listed;
     tenListed.filteredCount = 10;
 
@@ -71,6 +73,21 @@ TEST(PanelKeyMapTest, DecidesEachKeyByTheFirstMatchingRule) {
         {"Cmd+3 without direct paste", {20, kCmd, "3"}, noDirectPaste, {E::none, 0, false}},
         {"Cmd+another character", {8, kCmd, "c"}, listed, {E::none, 0, false}},
         {"a digit of another script", {0, kCmd, "\u0663"}, listed, {E::pasteAtPosition, 2, true}},
+        {"Space types into a search", {49, 0, " "}, searching, {E::none, 0, false}},
+        {"Space types into a search over a preview",
+         {49, 0, " "},
+         searchingOverPreview,
+         {E::none, 0, false}},
+        {"Home selects the first", {115, 0, ""}, listed, {E::selectFirst, 0, true}},
+        {"End selects the last", {119, 0, ""}, listed, {E::selectLast, 0, true}},
+        {"Home moves in the search", {115, 0, ""}, searching, {E::none, 0, false}},
+        {"Shift+End selects in the search", {119, kShift, ""}, searching, {E::none, 0, false}},
+        {"Delete deletes the clip", {117, 0, ""}, listed, {E::deleteSelected, 0, true}},
+        {"Delete edits the search", {117, 0, ""}, searching, {E::none, 0, false}},
+        {"Page Down", {121, 0, ""}, listed, {E::pageDown, 0, true}},
+        {"Page Up while searching", {116, 0, ""}, searching, {E::pageUp, 0, true}},
+        {"Home goes to the rename field", {115, 0, ""}, renaming, {E::none, 0, false}},
+        {"Delete goes to the rename field", {117, 0, ""}, renaming, {E::none, 0, false}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(decidePanelKey(c.event, c.context), c.decision) << c.name;
@@ -228,6 +245,103 @@ TEST_F(PanelKeysTest, ReturnPastesUnlessARenameFieldHasTheFocus) {
     EXPECT_TRUE(host.calls().empty());
     EXPECT_EQ(store->clips()[1].customName, "Bee");
     EXPECT_TRUE(press(keycode::returnKey));
+}
+
+TEST_F(PanelKeysTest, EscapeThatClearsTheSearchClosesThePreviewOfTheOldSelection) {
+    addClips({"apple", "banana"});
+    model->viewAppeared();
+    select(1);
+    EXPECT_TRUE(press(keycode::space));
+    ASSERT_TRUE(host.previewVisible);
+    store->setPanelSearch("ban");
+    EXPECT_TRUE(press(keycode::escape));
+    EXPECT_EQ(selectedText(), "apple");
+    EXPECT_FALSE(host.previewVisible);
+    EXPECT_EQ(host.calls().back(), "hidePreview");
+}
+
+// Home and End go to the ends, Page Up and Page Down by the rows in view, Delete deletes; each
+// move leaves its clip on the clipboard as the arrows do.
+TEST_F(PanelKeysTest, HomeEndPagesAndDeleteActOnTheList) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 20; ++i) texts.push_back("clip " + std::to_string(i));
+    addClips(texts);
+    struct Surface final : ScrollSurface {
+        double originY() const override { return 0; }
+        double visibleHeight() const override { return 300; }
+        double contentHeight() const override { return 1200; }  // 60 points a row: 5 in view
+        void scrollTo(double, bool) override {}
+    } surface;
+    model->scrollTracker().attach(surface);
+    model->viewAppeared();
+    scheduler.runPending();
+
+    EXPECT_TRUE(press(keycode::pageDown));
+    EXPECT_EQ(selectedText(), "clip 5");
+    EXPECT_EQ(pasteboard.contents().text, "clip 5");
+    EXPECT_TRUE(press(keycode::end));
+    EXPECT_EQ(selectedText(), "clip 19");
+    EXPECT_TRUE(press(keycode::pageDown));
+    EXPECT_EQ(selectedText(), "clip 19");
+    EXPECT_TRUE(press(keycode::pageUp));
+    EXPECT_EQ(selectedText(), "clip 14");
+    EXPECT_TRUE(press(keycode::home));
+    EXPECT_EQ(selectedText(), "clip 0");
+    EXPECT_EQ(pasteboard.contents().text, "clip 0");
+    EXPECT_TRUE(press(keycode::forwardDelete));
+    EXPECT_EQ(rowTexts().front(), "clip 1");
+    EXPECT_EQ(selectedText(), "clip 1");
+
+    // With text in the search field, Home, End and Delete are the field's.
+    store->setPanelSearch("clip 1");
+    const std::size_t listed = model->rowCount();
+    EXPECT_FALSE(press(keycode::home));
+    EXPECT_FALSE(press(keycode::end));
+    EXPECT_FALSE(press(keycode::forwardDelete));
+    EXPECT_EQ(model->rowCount(), listed);
+    EXPECT_TRUE(press(keycode::pageDown));
+    model->scrollTracker().detach();
+}
+
+TEST_F(PanelKeysTest, SpaceTypesIntoASearchAndTogglesThePreviewOnlyWithoutOne) {
+    addClips({"hello world", "hello"});
+    model->viewAppeared();
+    store->setPanelSearch("hello");
+    EXPECT_FALSE(press(keycode::space, 0, " "));
+    EXPECT_TRUE(host.calls().empty());
+    store->setPanelSearch("");
+    EXPECT_TRUE(press(keycode::space, 0, " "));
+    EXPECT_EQ(host.calls(), std::vector<std::string>{"preview hello world @0"});
+}
+
+// The list is built afresh when a copy arrives, and the rename field with it, without the
+// keyboard: the panel's keys work again at once, and after closing and reopening.
+TEST_F(PanelKeysTest, ARenameFieldThatGoesAwayGivesTheKeysBack) {
+    addClips({"a", "b"});
+    model->viewAppeared();
+    model->rowMenuChosen(1, RowMenuAction::rename);
+    model->renameFocusChanged(1, true);
+    ASSERT_FALSE(press(keycode::escape));
+    addClip("new copy");
+    EXPECT_FALSE(model->renameFieldHasFocus());
+    EXPECT_TRUE(model->rowAt(2).isRenaming);  // the rename itself goes on
+    EXPECT_TRUE(press(keycode::downArrow));
+    EXPECT_TRUE(press(keycode::escape));
+    EXPECT_EQ(host.calls().back(), "close");
+
+    // A field that loses the keyboard gives it back even from a row the list no longer has.
+    model->renameFocusChanged(2, true);
+    ASSERT_TRUE(model->renameFieldHasFocus());
+    model->renameFocusChanged(7, false);
+    EXPECT_FALSE(model->renameFieldHasFocus());
+
+    // Closing the panel takes the keyboard from the field too.
+    model->renameFocusChanged(2, true);
+    model->viewDisappeared();
+    model->viewAppeared();
+    journal.clear();
+    EXPECT_TRUE(press(keycode::escape));
+    EXPECT_EQ(host.calls(), std::vector<std::string>{"close"});
 }
 
 TEST_F(PanelKeysTest, ReturnOnAnEmptyListKeepsThePanelOpen) {

@@ -24,14 +24,17 @@ protected:
     PanelListTest() {
         m_sub = model->scrollToRowRequested.connect(
             [this](std::size_t row) { surface.log.push_back("row " + std::to_string(row)); });
+        m_revealSub = model->revealRowRequested.connect(
+            [this](std::size_t row) { surface.log.push_back("reveal " + std::to_string(row)); });
     }
     RecordingSurface surface;
 
 private:
     Subscription m_sub;
+    Subscription m_revealSub;
 };
 
-TEST_F(PanelListTest, EveryOpeningEndsAtTheTopAfterBringingTheSelectionIntoView) {
+TEST_F(PanelListTest, EveryOpeningShowsTheTopWithTheSelectedRowInView) {
     addClips({"a", "b", "c", "d"});
     model->viewAppeared();
     scheduler.runPending();  // no surface yet: nothing to scroll
@@ -44,14 +47,42 @@ TEST_F(PanelListTest, EveryOpeningEndsAtTheTopAfterBringingTheSelectionIntoView)
     store->raisePanelOpenCount();
     EXPECT_EQ(surface.log, std::vector<std::string>{"row 3"});
     scheduler.runPending();
-    EXPECT_EQ(surface.log, (std::vector<std::string>{"row 3", "to 0"}));
+    // The list shows its top, and the selected row stays in view for the keys that act on it.
+    EXPECT_EQ(surface.log, (std::vector<std::string>{"row 3", "to 0", "reveal 3"}));
 
-    // A selection that went away brings nothing into view.
+    // A selection that went away brings nothing into view, at an opening neither.
     store->setSelectedClipID(std::nullopt);
-    EXPECT_EQ(surface.log.size(), 2u);
+    store->raisePanelOpenCount();
+    scheduler.runPending();
+    EXPECT_EQ(surface.log, (std::vector<std::string>{"row 3", "to 0", "reveal 3", "to 0"}));
 
     model->viewDisappeared();
     EXPECT_FALSE(model->scrollTracker().isAttached());
+}
+
+// Typing after an opening replaces a search kept from before instead of adding to it; later
+// focus changes within the same opening leave the text alone.
+TEST_F(PanelListTest, TheFirstFocusAfterAnOpeningSelectsAKeptSearch) {
+    SearchField& field = model->searchField();
+    std::vector<std::string> log;
+    const Subscription a = field.focusRequested.connect([&] { log.push_back("focus"); });
+    const Subscription b = field.selectAllRequested.connect([&] { log.push_back("select"); });
+    store->setPanelSearch("old words");
+    store->raisePanelOpenCount();
+    field.windowBecameKey(true);
+    scheduler.runPending();
+    EXPECT_EQ(log, (std::vector<std::string>{"focus", "select"}));
+    field.windowBecameKey(true);  // back from the preferences, say
+    scheduler.runPending();
+    EXPECT_EQ(log, (std::vector<std::string>{"focus", "select", "focus"}));
+
+    // Nothing kept: nothing to select.
+    store->setPanelSearch("");
+    store->raisePanelOpenCount();
+    field.windowBecameKey(true);
+    scheduler.runPending();
+    EXPECT_EQ(log.back(), "focus");
+    EXPECT_EQ(std::count(log.begin(), log.end(), "select"), 1);
 }
 
 TEST_F(PanelListTest, SearchFieldIsBoundBothWaysAndFocusesForThePanelWindowOnly) {

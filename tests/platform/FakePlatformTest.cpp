@@ -25,7 +25,8 @@ TEST(FakePlatformTest, RefusedShortcutLeavesNothingRegisteredAndPressesReachOnly
 }
 
 TEST(FakePlatformTest, KeyObserverLivesAsLongAsItsSubscriptionAndCanBeRefused) {
-    FakeKeyEvents keyEvents;
+    FakeScheduler scheduler;
+    FakeKeyEvents keyEvents(scheduler);
     std::vector<KeyEvent> seen;
     {
         auto observer = keyEvents.observeKeyDowns([&](const KeyEvent& e) { seen.push_back(e); });
@@ -37,6 +38,28 @@ TEST(FakePlatformTest, KeyObserverLivesAsLongAsItsSubscriptionAndCanBeRefused) {
     EXPECT_EQ(seen[0].keyCode, keycode::v);
     keyEvents.refuseObserver();
     EXPECT_FALSE(keyEvents.observeKeyDowns([](const KeyEvent&) {}));
+}
+
+// The observer sees the application's own posted key-downs as the real one does, after the post
+// returns: on the next turn, or as late as the backend holds the keystroke back.
+TEST(FakePlatformTest, KeyObserverSeesPostedKeyDownsLater) {
+    FakeScheduler scheduler;
+    FakeKeyEvents keyEvents(scheduler);
+    std::vector<KeyEvent> seen;
+    auto observer = keyEvents.observeKeyDowns([&](const KeyEvent& e) { seen.push_back(e); });
+    const KeyEvent paste{keycode::v, modifier::command, "v"};
+    ASSERT_TRUE(keyEvents.postKeyEvent(paste, KeyDirection::down));
+    ASSERT_TRUE(keyEvents.postKeyEvent(paste, KeyDirection::up));
+    EXPECT_TRUE(seen.empty());
+    scheduler.runPending();
+    EXPECT_EQ(seen, std::vector<KeyEvent>{paste});
+
+    keyEvents.setEchoDelay(Seconds(1));
+    ASSERT_TRUE(keyEvents.postKeyEvent(paste, KeyDirection::down));
+    scheduler.advance(0.9);
+    EXPECT_EQ(seen.size(), 1u);
+    scheduler.advance(0.1);
+    EXPECT_EQ(seen.size(), 2u);
 }
 
 TEST(FakePlatformTest, WindowsAreCreatedOncePerRoleAndOneAtATimeIsKey) {

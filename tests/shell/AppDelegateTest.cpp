@@ -113,9 +113,11 @@ TEST_F(AppDelegateTest, TheTitleFollowsTheHistoryAndTheSettingOnTheNextTurn) {
     fake.pasteboard.copyText("one");
     fake.scheduler.advance(0.5);
     EXPECT_EQ(fake.statusItem.title(), " 1");
+    EXPECT_EQ(fake.statusItem.toolTip(), "Kelvaro — 1 clip");
     fake.userDefaults.set(keys::showCountInMenuBar, false);
     fake.scheduler.runPending();
     EXPECT_EQ(fake.statusItem.title(), "");
+    EXPECT_EQ(fake.statusItem.toolTip(), "Kelvaro");
 }
 
 TEST_F(AppDelegateTest, TheThemeIsReadAtEveryChange) {

@@ -113,6 +113,26 @@ TEST_F(PasteTest, ThePasteSoundPlaysForPastesTypedAnywhereWhenEnabled) {
     EXPECT_THAT(fake.sounds.played(), ElementsAre("Hero", "Glass"));
 }
 
+// The watch sees the keystroke a paste sends as well, on the next turn or as late as the backend
+// holds it back for the target window: that one is not the user's, the user's next one is.
+TEST_F(PasteTest, ThePasteKeystrokeSentHerePlaysNoPasteSound) {
+    AppDelegate& d = launch();
+    fake.userDefaults.set(keys::playSoundOnPaste, true);
+    for (const double echoDelay : {0.0, 1.0}) {
+        SCOPED_TRACE(echoDelay);
+        fake.sounds.clearPlayed();
+        fake.keyEvents.setEchoDelay(Seconds(echoDelay));
+        d.pasteText("from the panel");
+        fake.scheduler.advance(0.25);
+        expectKeystrokes(1);
+        fake.scheduler.advance(echoDelay);
+        EXPECT_TRUE(fake.sounds.played().empty());
+        fake.keyEvents.typeKeyDown({keycode::v, modifier::command, "v"});
+        EXPECT_THAT(fake.sounds.played(), ElementsAre("Hero"));
+        fake.keyEvents.clearPosted();
+    }
+}
+
 TEST_F(PasteTest, WithoutPermissionToWatchKeysOneLineIsLoggedAndPastingStillWorks) {
     fake.keyEvents.refuseObserver();
     fake.userDefaults.set(keys::playSoundOnPaste, true);

@@ -65,6 +65,33 @@ TEST_F(PreferencesWindowTest, TheGearButtonOpensTheWindowBesideTheVisiblePanel) 
     EXPECT_EQ(preferences(fake)->frame().origin(), (Point{460, 228}));
 }
 
+// A screen too narrow for the window beside the panel (a small screen, or scale factor 2): the
+// window stays whole on the screen, and the floating panel, which would cover it, closes.
+TEST_F(PreferencesWindowTest, OnAScreenTooSmallForBothThePanelStepsAside) {
+    fake.screens.setSingleScreen({0, 0, 640, 512}, {0, 0, 640, 488});
+    fake.statusItem.setIconFrame(Rect{300, 488, 24, 24});
+    AppDelegate& d = launch();
+    d.openPanel();
+    ASSERT_TRUE(panel()->isVisible());
+    d.openPreferences();
+    const Rect window = preferences(fake)->frame();
+    EXPECT_GE(window.minX(), 0);
+    EXPECT_LE(window.maxX(), 640);
+    EXPECT_GE(window.minY(), 0);
+    EXPECT_LE(window.maxY(), 488);
+    EXPECT_FALSE(panel()->isVisible());
+    EXPECT_TRUE(preferences(fake)->isVisible());
+
+    // With room beside the panel both stay.
+    fake.screens.setSingleScreen({0, 0, 1440, 900}, {0, 0, 1440, 876});
+    fake.statusItem.setIconFrame(Rect{1100, 876, 24, 24});
+    d.openPreferences();
+    d.openPanel();
+    d.openPreferences();
+    EXPECT_TRUE(panel()->isVisible());
+    EXPECT_FALSE(preferences(fake)->frame().intersects(panel()->frame()));
+}
+
 TEST_F(PreferencesWindowTest, SelectingATabBeforeTheWindowExistsDoesNothing) {
     AppDelegate& d = launch();
     d.selectSettingsTab("help");

@@ -92,6 +92,14 @@ TEST(StatusTitleTest, ShowsASpaceAndTheCountOrNothing) {
     EXPECT_EQ(StatusItemController::statusTitle(false, 42), "");
 }
 
+// A tray shows the count in its tooltip, in words.
+TEST(StatusTitleTest, TheToolTipCountsClipsInWords) {
+    EXPECT_EQ(StatusItemController::statusToolTip(true, 0), "Kelvaro — 0 clips");
+    EXPECT_EQ(StatusItemController::statusToolTip(true, 1), "Kelvaro — 1 clip");
+    EXPECT_EQ(StatusItemController::statusToolTip(true, 42), "Kelvaro — 42 clips");
+    EXPECT_EQ(StatusItemController::statusToolTip(false, 1), "Kelvaro");
+}
+
 TEST(ShellConfigTest, TheBuildsMakerPageNamesThisProduct) {
     const ShellConfig config = ShellConfig::fromBuild();
     EXPECT_THAT(config.moreAppsURL, HasSubstr("/our-apps/?ref=kelvaro"));

@@ -1,7 +1,8 @@
-// The update check: the version document, the numeric comparison and the two alerts.
+// The update check: the version document, the numeric comparison and its alerts.
 #include <gmock/gmock.h>
 
 #include <cstdlib>
+#include <optional>
 
 #include "shell/ShellFixture.h"
 
@@ -139,19 +140,52 @@ TEST_F(UpdateCheckerTest, AnEqualOrOlderVersionIsUpToDate) {
     EXPECT_THAT(fake.workspace.openedURLs(), IsEmpty());
 }
 
-TEST_F(UpdateCheckerTest, TheStatusIsNotLookedAtButEveryOtherFailureIsSilent) {
+TEST_F(UpdateCheckerTest, TheStatusIsNotLookedAt) {
     launch();
     fake.alerts.script(1);
     app->checkForUpdates();
     fake.http.respondWithBody(R"({"version":"2.0","url":"https://maker.test/get"})", 500);
-    EXPECT_EQ(fake.alerts.shown().size(), 1u);
+    ASSERT_EQ(fake.alerts.shown().size(), 1u);
+    EXPECT_EQ(fake.alerts.last()->message, "Kelvaro update available");
+}
 
-    app->checkForUpdates();
-    fake.http.failTransport("timed out");
-    checkAnsweredWith(R"({"version":"2.0","url":""})");
-    checkAnsweredWith(R"j({"version":"2.0","url":"javascript:alert(1)"})j");
-    checkAnsweredWith("<html>not found</html>");
-    EXPECT_EQ(fake.alerts.shown().size(), 1u);
+// Only the user starts a check (nothing is fetched at launch), so one that cannot be done says
+// so, in front of the rest, and opens nothing.
+TEST_F(UpdateCheckerTest, ACheckThatCannotBeDoneSaysSo) {
+    launch();
+    EXPECT_TRUE(fake.http.requests().empty());
+    struct Case {
+        std::optional<std::string> body;  // none: no answer arrived
+        const char* reason;
+    };
+    const char* const unreachable =
+        "The update server could not be reached. Check the network connection and try again.";
+    const char* const unreadable = "The update server's answer could not be read. Try again later.";
+    const Case cases[] = {
+        {std::nullopt, unreachable},
+        {R"({"version":"2.0","url":""})", unreadable},
+        {R"j({"version":"2.0","url":"javascript:alert(1)"})j", unreadable},
+        {"<html>not found</html>", unreadable},
+        {"", unreadable},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body.value_or("(no answer)"));
+        const std::size_t shown = fake.alerts.shown().size();
+        const int activations = fake.application.activations();
+        app->checkForUpdates();
+        if (c.body)
+            ASSERT_TRUE(fake.http.respondWithBody(*c.body));
+        else
+            ASSERT_TRUE(fake.http.failTransport("timed out"));
+        ASSERT_EQ(fake.alerts.shown().size(), shown + 1);
+        const AlertRequest& alert = fake.alerts.shown().back().request;
+        EXPECT_EQ(alert.message, "Kelvaro could not check for updates");
+        EXPECT_EQ(alert.informativeText, c.reason);
+        EXPECT_EQ(alert.style, AlertStyle::warning);
+        EXPECT_THAT(alert.buttons, ElementsAre("OK"));
+        EXPECT_EQ(fake.alerts.shown().back().sheetParent, nullptr);
+        EXPECT_EQ(fake.application.activations(), activations + 1);
+    }
     EXPECT_THAT(fake.workspace.openedURLs(), IsEmpty());
 }
 

@@ -47,7 +47,8 @@ TEST(WindowPlacementTest, PanelHangsFromTheIconAlignedAsChosenAndStaysInside) {
         EXPECT_EQ(frame, (Rect{c.x, 576, 360, 300})) << c.name;
     }
     // As tall as the screen allows: the bottom stays 8 points up.
-    EXPECT_EQ(panelFrame(iconAt(700), kVisible, 900, PanelAlignment::middle).y, 8);
+    EXPECT_EQ(panelFrame(iconAt(700), kVisible, 900, PanelAlignment::middle),
+              (Rect{532, 8, 360, 868}));
 }
 
 TEST(WindowPlacementTest, AnIconAtTheBottomOrNowhereKeepsThePanelOnTheScreen) {
@@ -56,10 +57,21 @@ TEST(WindowPlacementTest, AnIconAtTheBottomOrNowhereKeepsThePanelOnTheScreen) {
     EXPECT_EQ(panelFrame({700, 8, 24, 24}, visibleAboveTray, 300, PanelAlignment::middle),
               (Rect{532, 48, 360, 300}));
     EXPECT_EQ(panelFrame({700, 60, 24, 24}, visibleAboveTray, 300, PanelAlignment::middle).y, 84);
-    // Too tall to fit above the icon: it stays 8 points under the top edge, and where even that
-    // is not enough, the bottom margin wins.
-    EXPECT_EQ(panelFrame({700, 60, 24, 24}, visibleAboveTray, 820, PanelAlignment::middle).y, 72);
-    EXPECT_EQ(panelFrame({700, 60, 24, 24}, visibleAboveTray, 850, PanelAlignment::middle).y, 48);
+    // Too tall for the room above the icon: shortened to stop short of it, 8 points under the
+    // top edge.
+    EXPECT_EQ(panelFrame({700, 60, 24, 24}, visibleAboveTray, 820, PanelAlignment::middle),
+              (Rect{532, 84, 360, 808}));
+    EXPECT_EQ(panelFrame({700, 60, 24, 24}, visibleAboveTray, 850, PanelAlignment::middle),
+              (Rect{532, 84, 360, 808}));
+    // A tray at the top, inside the visible frame (no space reserved for it): the panel hangs
+    // from the icon and ends 8 points above the bottom edge, never over the icon.
+    const Rect visibleWithTray{0, 0, 1440, 900};
+    EXPECT_EQ(panelFrame({700, 876, 24, 24}, visibleWithTray, 880, PanelAlignment::middle),
+              (Rect{532, 8, 360, 868}));
+    // Where the room is less than the shortest panel, the panel keeps its minimum height.
+    EXPECT_EQ(
+        panelFrame({700, 200, 24, 24}, Rect{0, 0, 1440, 300}, 280, PanelAlignment::middle).height,
+        280);
     // An icon on no screen counts as sitting at the origin.
     EXPECT_EQ(panelFrame(Rect{}, kVisible, 300, PanelAlignment::middle), (Rect{8, 8, 360, 300}));
 }
@@ -150,9 +162,18 @@ TEST(WindowPlacementTest, PreferencesGoBesideThePanelOrCentred) {
     // No room on the left: on the right.
     EXPECT_EQ(preferencesOriginBesidePanel({8, 300, 360, 480}, kVisible, window),
               (Point{376, 360}));
-    // No room on either side: centred horizontally.
+    // No room on either side: against the edge of the roomier side, covering the least of the
+    // panel.
     EXPECT_EQ(preferencesOriginBesidePanel({300, 300, 360, 480}, {0, 0, 1000, 876}, window),
-              (Point{240, 360}));
+              (Point{472, 360}));
+    EXPECT_EQ(preferencesOriginBesidePanel({340, 300, 360, 480}, {0, 0, 1000, 876}, window),
+              (Point{8, 360}));
+    // A screen smaller than the window (scale factor 2 on a small display): the title bar and
+    // the left edge stay on the screen.
+    const Rect tiny{0, 0, 500, 400};
+    const Point corner = preferencesOriginBesidePanel({100, 100, 360, 292}, tiny, window);
+    EXPECT_EQ(corner, (Point{8, 400 - 420 - 8}));
+    EXPECT_EQ(centredOrigin(tiny, window), (Point{0, -20}));
     // A short panel low on the screen keeps the window 8 points above the bottom.
     EXPECT_EQ(preferencesOriginBesidePanel({900, 8, 360, 250}, kVisible, window), (Point{372, 8}));
     EXPECT_EQ(centredOrigin(kVisible, window), (Point{460, 228}));

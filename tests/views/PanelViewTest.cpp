@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolTip>
 
 #include "desktop/views/ClipListView.h"
 #include "desktop/views/FilterTabBarView.h"
@@ -24,6 +28,20 @@ protected:
         view->show();
         scheduler.runPending();
         QCoreApplication::processEvents();
+    }
+
+    // Shows the panel as the window with the keyboard, its search field focused.
+    void showActivePanel() {
+        showPanel();
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        view->searchBar().field().setFocus();
+        QCoreApplication::processEvents();
+    }
+    bool rowInView(int row) {
+        ClipListView& list = view->list();
+        const QRect rect = list.visualRect(list.model()->index(row, 0));
+        return rect.isValid() && list.viewport()->rect().contains(rect);
     }
 
     std::unique_ptr<PanelView> view;
@@ -101,6 +119,90 @@ TEST_F(PanelViewTest, RenameFieldEditsTheClipsName) {
     EXPECT_EQ(list.indexWidget(list.model()->index(1, 0)), nullptr);
     EXPECT_EQ(list.model()->data(list.model()->index(1, 0), Qt::DisplayRole).toString(),
               QStringLiteral("Notes"));
+}
+
+// A copy arriving while a rename field has the keyboard rebuilds the list and the field with it;
+// the panel's keys work again at once.
+TEST_F(PanelViewTest, ACopyDuringARenameLeavesThePanelItsKeys) {
+    addClips({"first", "second"});
+    showActivePanel();
+    model->rowMenuChosen(1, RowMenuAction::rename);
+    ClipListView& list = view->list();
+    auto* field = qobject_cast<QLineEdit*>(list.indexWidget(list.model()->index(1, 0)));
+    ASSERT_NE(field, nullptr);
+    field->setFocus();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(model->renameFieldHasFocus());
+
+    addClip("a new copy");
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(model->renameFieldHasFocus());
+    QWidget* focus = QApplication::focusWidget();
+    QTest::keyClick(focus ? focus : view.get(), Qt::Key_Escape);
+    EXPECT_EQ(host.calls(), std::vector<std::string>{"close"});
+}
+
+// A search for two words: the space goes into the field.
+TEST_F(PanelViewTest, SpaceTypesIntoTheSearch) {
+    addClips({"apple pie", "apple", "pie"});
+    showActivePanel();
+    QTest::keyClicks(&view->searchBar().field(), QStringLiteral("apple pie"));
+    EXPECT_EQ(store->panelSearch(), "apple pie");
+    EXPECT_EQ(view->list().model()->rowCount(), 1);
+    EXPECT_TRUE(host.calls().empty());
+}
+
+TEST_F(PanelViewTest, AnOpeningSelectsTheKeptSearchSoTypingReplacesIt) {
+    addClips({"apple", "banana"});
+    store->setPanelSearch("apple");
+    showActivePanel();
+    store->raisePanelOpenCount();
+    model->searchField().windowBecameKey(true);
+    scheduler.runPending();
+    QLineEdit& field = view->searchBar().field();
+    EXPECT_EQ(field.selectedText(), QStringLiteral("apple"));
+    QTest::keyClicks(&field, QStringLiteral("ban"));
+    EXPECT_EQ(store->panelSearch(), "ban");
+}
+
+TEST_F(PanelViewTest, AnOpeningKeepsTheSelectedRowInView) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 40; ++i) texts.push_back("clip " + std::to_string(i));
+    addClips(texts);
+    showPanel();
+    store->setSelectedClipID(store->clips()[3].id);
+    store->raisePanelOpenCount();
+    scheduler.runPending();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(view->list().verticalScrollBar()->value(), 0);  // near the top: the top shows
+
+    store->setSelectedClipID(store->clips()[30].id);
+    store->raisePanelOpenCount();
+    scheduler.runPending();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(rowInView(30));
+}
+
+TEST_F(PanelViewTest, TheDriveBadgeShowsItsTooltip) {
+    addClip(std::string(3000, 'x'));  // over the 1 KB clip limit: stored on disk
+    showPanel();
+    ClipListView& list = view->list();
+    const QRect row = list.visualRect(list.model()->index(0, 0));
+    ASSERT_TRUE(row.isValid());
+    // What shows after a tooltip request at point (a tooltip goes away after a short delay).
+    const auto tooltipAt = [&](QPoint point) {
+        QToolTip::hideText();
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }));
+        QHelpEvent event(QEvent::ToolTip, point, list.viewport()->mapToGlobal(point));
+        QCoreApplication::sendEvent(list.viewport(), &event);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    QString found;
+    for (int x = row.right(); x > row.center().x() && found.isEmpty(); x -= 3) {
+        found = tooltipAt({x, row.center().y()});
+    }
+    EXPECT_EQ(found, QStringLiteral("Large clip — stored on disk"));
+    EXPECT_EQ(tooltipAt({row.left() + 40, row.center().y()}), QString());  // the title has none
 }
 
 }  // namespace

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <QApplication>
+#include <QDeadlineTimer>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "desktop/views/QtAppearance.h"
@@ -120,6 +126,28 @@ TEST_F(PreferencesViewTest, ClipLimitFieldCommitsOnReturn) {
     EXPECT_EQ(field->text(), QStringLiteral("600"));
 }
 
+// Text the field refuses (every prefix of it too) leaves the limit as it was, and Return shows
+// that limit again, as a click elsewhere does.
+TEST_F(PreferencesViewTest, ReturnOnRefusedTextShowsTheLimitInForce) {
+    PreferencesView& prefs = showPreferences();
+    auto& general = static_cast<GeneralTabView&>(prefs.page(SettingsTab::general));
+    auto* field = qobject_cast<QLineEdit*>(general.control(GeneralControl::maxClips));
+    ASSERT_NE(field, nullptr);
+    for (const QString& typed : {QStringLiteral("5"), QStringLiteral("-60"), QStringLiteral("ab"),
+                                 QStringLiteral("7.5")}) {
+        SCOPED_TRACE(typed.toStdString());
+        field->setFocus();
+        QCoreApplication::processEvents();
+        field->selectAll();
+        QTest::keyClicks(field, typed);
+        EXPECT_EQ(field->text(), typed);
+        QTest::keyClick(field, Qt::Key_Return);
+        EXPECT_EQ(store().maxClips(), 500);
+        EXPECT_EQ(field->text(), QStringLiteral("500"));
+        EXPECT_FALSE(field->hasFocus());
+    }
+}
+
 TEST_F(PreferencesViewTest, DataStatisticsFollowTheStore) {
     addClips(3, 1);
     selection.setSelection(SettingsTab::data);
@@ -129,6 +157,48 @@ TEST_F(PreferencesViewTest, DataStatisticsFollowTheStore) {
     EXPECT_EQ(data.statisticValue(1).text(), QStringLiteral("1"));
     store().togglePin(store().clips().front().id);
     EXPECT_EQ(data.statisticValue(1).text(), QStringLiteral("2"));
+}
+
+// The clear confirmation is titled by the application, as every alert is (a title of its own was
+// cut short on a box this narrow), and draws "Clear all" as the destructive choice, red as the
+// context menu's Delete.
+TEST_F(PreferencesViewTest, TheClearConfirmationHasAWholeTitleAndARedClearAll) {
+    addClips(2, 0);
+    selection.setSelection(SettingsTab::data);
+    PreferencesView& prefs = showPreferences();
+    auto& data = static_cast<DataTabView&>(prefs.page(SettingsTab::data));
+    QString title;
+    std::optional<QColor> clearAllColor;
+    QColor cancelColor;
+    // The confirmation runs modally; it is read and cancelled from inside its own loop.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) return;
+        title = box->windowTitle();
+        for (QAbstractButton* button : box->buttons()) {
+            if (button->text() == QStringLiteral("Clear all"))
+                clearAllColor = button->palette().color(QPalette::ButtonText);
+            if (button->text() == QStringLiteral("Cancel")) {
+                cancelColor = button->palette().color(QPalette::ButtonText);
+                button->click();
+            }
+        }
+    });
+    poll.start(1);
+    QTest::mouseClick(&data.clearButton(), Qt::LeftButton);
+    QDeadlineTimer deadline(5000);
+    while (model().data().showClearConfirm() && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_FALSE(model().data().showClearConfirm());
+    poll.stop();
+    EXPECT_EQ(title, QApplication::applicationDisplayName());
+    ASSERT_TRUE(clearAllColor);
+    const QColor red =
+        resolveColor(Color::named(ColorRole::systemRed), colorSchemeOf(QApplication::palette()));
+    EXPECT_EQ(*clearAllColor, red);
+    EXPECT_NE(cancelColor, red);
+    EXPECT_EQ(store().clips().size(), 2u);
 }
 
 }  // namespace

@@ -92,5 +92,20 @@ TEST(SymbolIcons, ApplicationAndTrayIconsRender) {
     }
 }
 
+// A tray slot wider than high gets the square icon at its height, centred, not stretched across.
+TEST(SymbolIcons, TheTrayIconKeepsItsShapeInASlotOfAnotherShape) {
+    const QImage image = trayIcon(false).pixmap(QSize(48, 24), 1.0).toImage();
+    ASSERT_EQ(image.size(), QSize(48, 24));
+    const auto columnIsEmpty = [&](int x) {
+        for (int y = 0; y < image.height(); ++y) {
+            if (qAlpha(image.pixel(x, y)) != 0) return false;
+        }
+        return true;
+    };
+    EXPECT_TRUE(columnIsEmpty(5));
+    EXPECT_TRUE(columnIsEmpty(42));
+    EXPECT_FALSE(columnIsEmpty(24));
+}
+
 }  // namespace
 }  // namespace kelvaro

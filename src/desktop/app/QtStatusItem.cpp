@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPainter>
@@ -18,6 +19,32 @@ namespace {
 
 // The stand-in for an icon the tray does not place: a tray-icon-sized square under the pointer.
 constexpr int kPointerRectSide = 22;
+
+// Chooses the menu's item whose shortcut is the key pressed, and closes the menu, as a click on
+// the item would.
+class KeyEquivalentFilter final : public QObject {
+public:
+    KeyEquivalentFilter(QMenu& menu, QAction*& chosen) : m_menu(menu), m_chosen(chosen) {}
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != &m_menu || event->type() != QEvent::KeyPress) return false;
+        const auto& key = static_cast<const QKeyEvent&>(*event);
+        const QKeySequence pressed(key.keyCombination());
+        for (QAction* action : m_menu.actions()) {
+            if (!action->shortcut().isEmpty() && action->shortcut() == pressed &&
+                action->isEnabled()) {
+                m_chosen = action;
+                m_menu.close();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    QMenu& m_menu;
+    QAction*& m_chosen;
+};
 
 }  // namespace
 
@@ -54,21 +81,23 @@ void QtStatusItem::show() {
 }
 
 void QtStatusItem::setImage(const std::string& symbolName,
-                            const std::string& accessibilityDescription) {
+                            const std::string& /*accessibilityDescription*/) {
+    // A tray icon has no description of its own; the tooltip, which says the same, serves.
     m_image = m_icon(symbolName);
-    m_description = accessibilityDescription;
     updateIcon();
-    updateToolTip();
     if (m_showRequested && !m_tray.isVisible()) m_tray.show();
 }
 
 void QtStatusItem::setTitle(const std::string& title) {
-    // A tray icon has no room for text beside it: the title is drawn on the icon and joins the
-    // tooltip.
+    // A tray icon has no room for text beside it: the title is drawn on the icon, and the
+    // tooltip says the count in words.
     if (title == m_title) return;
     m_title = title;
     updateIcon();
-    updateToolTip();
+}
+
+void QtStatusItem::setToolTip(const std::string& toolTip) {
+    m_tray.setToolTip(QString::fromStdString(toolTip));
 }
 
 void QtStatusItem::updateIcon() {
@@ -111,12 +140,6 @@ QIcon QtStatusItem::badged(const QIcon& icon, const QString& title) {
     return result;
 }
 
-void QtStatusItem::updateToolTip() {
-    std::string tip = m_description;
-    if (!m_title.empty()) tip += (tip.empty() ? "" : " — ") + m_title;
-    m_tray.setToolTip(QString::fromStdString(tip));
-}
-
 void QtStatusItem::showMessage(const std::string& title, const std::string& body) {
     constexpr int kShownMilliseconds = 10000;
     if (m_tray.isVisible() && QSystemTrayIcon::supportsMessages()) {
@@ -156,7 +179,13 @@ void QtStatusItem::popUpMenu(const Menu& menu) {
         const QRect icon = QtScreens::toQt(*frame);
         at = icon.bottomLeft();
     }
+    // A popup menu's own shortcuts never fire while it is open (Qt matches them only through a
+    // menu bar), yet that is when the key equivalents shown beside the items are pressed.
+    QAction* chosenByKey = nullptr;
+    KeyEquivalentFilter filter(popup, chosenByKey);
+    popup.installEventFilter(&filter);
     QAction* chosen = popup.exec(at);
+    if (!chosen) chosen = chosenByKey;
     if (!chosen) return;
     // The menu model may be rebuilt by the action it runs; the action was copied first.
     for (std::size_t i = 0; i < shown.size(); ++i) {

@@ -23,6 +23,7 @@ public:
     void setImage(const std::string& symbolName,
                   const std::string& accessibilityDescription) override;
     void setTitle(const std::string& title) override;
+    void setToolTip(const std::string& toolTip) override;
     void popUpMenu(const Menu& menu) override;
     std::optional<Rect> iconFrame() const override;
     void showMessage(const std::string& title, const std::string& body) override;
@@ -35,13 +36,11 @@ public:
     static QIcon badged(const QIcon& icon, const QString& title);
 
 private:
-    void updateToolTip();
     void updateIcon();
 
     SymbolIcon m_icon;
     QIcon m_image;  // the symbol's icon, before the badge
     QSystemTrayIcon m_tray;
-    std::string m_description;
     std::string m_title;
     bool m_reportedMissingTray = false;
     bool m_showRequested = false;

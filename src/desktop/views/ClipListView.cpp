@@ -114,10 +114,12 @@ void ClipListView::renamesChanged() {
     viewport()->update();
 }
 
-void ClipListView::scrollToRow(std::size_t row) {
+void ClipListView::scrollToRow(std::size_t row, bool onlyIfHidden) {
     if (row >= static_cast<std::size_t>(m_model->rowCount())) return;
     m_scrollAnimation.stop();
-    QListView::scrollTo(m_model->index(static_cast<int>(row)), QAbstractItemView::PositionAtCenter);
+    QListView::scrollTo(
+        m_model->index(static_cast<int>(row)),
+        onlyIfHidden ? QAbstractItemView::EnsureVisible : QAbstractItemView::PositionAtCenter);
     reportSelectedRow();
 }
 
@@ -299,13 +301,20 @@ void ClipListView::hideEvent(QHideEvent* event) {
 // The rename fields tell the model when they gain and lose the keyboard, so that Return reaches
 // a focused field instead of the panel's key handler. Return commits the rename here and goes no
 // further: a line edit leaves Return unaccepted, and passed on to the panel window it would reach
-// the key handler again once the field is gone, and paste.
+// the key handler again once the field is gone, and paste. A field's loss counts whatever row it
+// stood in: a field closed as its row scrolls away is no longer indexed when it loses the focus.
 bool ClipListView::eventFilter(QObject* watched, QEvent* event) {
-    const bool focus = event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut;
+    const bool isRenameField = qobject_cast<QLineEdit*>(watched) && watched->parent() == viewport();
+    if (isRenameField && event->type() == QEvent::FocusOut) {
+        m_panel.renameFocusChanged(0, false);
+        return QListView::eventFilter(watched, event);
+    }
     const bool commit = event->type() == QEvent::KeyPress &&
                         (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Return ||
                          static_cast<QKeyEvent*>(event)->key() == Qt::Key_Enter);
-    if (!focus && !commit) return QListView::eventFilter(watched, event);
+    if (!isRenameField || (event->type() != QEvent::FocusIn && !commit)) {
+        return QListView::eventFilter(watched, event);
+    }
     for (const QPersistentModelIndex& index : m_renameRows) {
         if (!index.isValid() || indexWidget(index) != watched) continue;
         const auto row = static_cast<std::size_t>(index.row());
@@ -313,7 +322,7 @@ bool ClipListView::eventFilter(QObject* watched, QEvent* event) {
             m_panel.renameCommitted(row);
             return true;
         }
-        m_panel.renameFocusChanged(row, event->type() == QEvent::FocusIn);
+        m_panel.renameFocusChanged(row, true);
     }
     return QListView::eventFilter(watched, event);
 }

@@ -31,7 +31,9 @@ public:
     // Selection, hover or rename state changed: repaint, move rename fields.
     void looksChanged();
     void renamesChanged();
-    void scrollToRow(std::size_t row);
+    // Centres the row, or with onlyIfHidden brings it into view only when it is not, as little as
+    // it takes.
+    void scrollToRow(std::size_t row, bool onlyIfHidden = false);
     // The vertical centre of a row in the panel window's coordinates, if it is laid out.
     std::optional<double> rowMidYInPanel(std::size_t row) const;
 

@@ -1,9 +1,12 @@
 #include "desktop/views/ClipRowDelegate.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/ViewStyle.h"
@@ -61,6 +64,21 @@ double badgesWidth(const ClipRowState& state) {
         ++count;
     }
     return width + std::max(0, count - 1) * pm::rowBadgeSpacing;
+}
+
+// Where each badge symbol is drawn, left to right, ending before the shortcut label at the
+// content's right edge.
+std::vector<QRectF> badgeRects(const QRect& itemRect, const ClipRowState& state) {
+    const QRectF content = contentRect(itemRect);
+    const double midY = content.center().y();
+    std::vector<QRectF> rects;
+    double x = content.right() - badgesWidth(state);
+    for (std::size_t i = 0; i < state.badges.size(); ++i) {
+        rects.emplace_back(std::round(x), std::round(midY - kBadgeSymbolSize / 2.0),
+                           kBadgeSymbolSize, kBadgeSymbolSize);
+        x += kBadgeSymbolSize + pm::rowBadgeSpacing;
+    }
+    return rects;
 }
 
 QString oneLine(const std::string& text) {
@@ -131,13 +149,15 @@ void ClipRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->drawEllipse(QRectF(content.left(), midY - dot / 2, dot, dot));
 
     // Badges, left to right, ending at the content's right edge.
-    double x = content.right() - badgesWidth(state);
-    for (const RowBadge& badge : state.badges) {
+    const std::vector<QRectF> badges = badgeRects(option.rect, state);
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        const RowBadge& badge = state.badges[i];
         painter->drawPixmap(
-            QPointF(std::round(x), std::round(midY - kBadgeSymbolSize / 2.0)),
+            badges[i].topLeft(),
             symbolPixmap(badge.symbol, kBadgeSymbolSize, resolveColor(badge.color, scheme), ratio));
-        x += kBadgeSymbolSize + pm::rowBadgeSpacing;
     }
+    double x = content.right() - badgesWidth(state) +
+               static_cast<double>(badges.size()) * (kBadgeSymbolSize + pm::rowBadgeSpacing);
     if (state.shortcutLabel) {
         const QString label = toQString(*state.shortcutLabel);
         const QSizeF size = shortcutLabelSize(label);
@@ -175,6 +195,26 @@ void ClipRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
         detailX += width + pm::rowDetailSpacing;
     }
     painter->restore();
+}
+
+bool ClipRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip || !index.isValid() ||
+        static_cast<std::size_t>(index.row()) >= m_panel.rowCount()) {
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    }
+    const ClipRowState state = m_panel.rowAt(static_cast<std::size_t>(index.row()));
+    const std::vector<QRectF> badges = badgeRects(option.rect, state);
+    for (std::size_t i = 0; i < badges.size(); ++i) {
+        if (state.badges[i].tooltip.empty() || !badges[i].contains(event->pos())) continue;
+        QToolTip::showText(event->globalPos(), toQString(state.badges[i].tooltip), view->viewport(),
+                           badges[i].toAlignedRect());
+        return true;
+    }
+    // Nothing else in a row has a tooltip.
+    QToolTip::hideText();
+    event->ignore();
+    return true;
 }
 
 QWidget* ClipRowDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,

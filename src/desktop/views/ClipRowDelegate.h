@@ -28,6 +28,9 @@ public:
     void setModelData(QWidget*, QAbstractItemModel*, const QModelIndex&) const override {}
     void updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
                               const QModelIndex& index) const override;
+    // A badge's tooltip (the drive symbol's), over that badge only.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override;
 
     // Where the title (or the rename field) goes in a row's rectangle.
     static QRect titleRect(const QRect& rowRect, const ClipRowState& state, const QWidget* widget);

@@ -36,7 +36,8 @@ void FloatingWindow::resizeEvent(QResizeEvent*) {
 
 void FloatingWindow::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    // Some window managers forget the states across an unmap; ask again on every showing.
+    // A window manager drops the states when it withdraws the window; every showing sets them
+    // again, before the window is mapped.
     applyFloatingWindowHints(*this);
 }
 

@@ -14,6 +14,7 @@ namespace kelvaro {
 struct PanelSearchBar::Subscriptions {
     Subscription textChanged;
     Subscription focusRequested;
+    Subscription selectAllRequested;
 };
 
 namespace {
@@ -45,6 +46,8 @@ PanelSearchBar::PanelSearchBar(SearchField& model, QWidget* parent)
     m_subscriptions->focusRequested = m_model.focusRequested.connect([this] {
         if (m_field->window()) m_field->setFocus(Qt::ActiveWindowFocusReason);
     });
+    m_subscriptions->selectAllRequested =
+        m_model.selectAllRequested.connect([this] { m_field->selectAll(); });
 }
 
 PanelSearchBar::~PanelSearchBar() = default;

@@ -93,6 +93,8 @@ PanelView::PanelView(PanelModel& model, QWidget* parent)
     m_subscriptions.push_back(m_model.changed.connect([this](PanelPart part) { refresh(part); }));
     m_subscriptions.push_back(m_model.scrollToRowRequested.connect(
         [this](std::size_t row) { m_list->scrollToRow(row); }));
+    m_subscriptions.push_back(m_model.revealRowRequested.connect(
+        [this](std::size_t row) { m_list->scrollToRow(row, true); }));
     m_subscriptions.push_back(m_model.chevrons().changed.connect([this] {
         m_topChevron->refresh();
         m_bottomChevron->refresh();

@@ -68,7 +68,14 @@ public:
         QSvgRenderer renderer(m_path);
         if (!renderer.isValid()) return;
         if (mode == QIcon::Disabled) painter->setOpacity(painter->opacity() * 0.4);
-        renderer.render(painter, QRectF(rect));
+        // Kept in its own proportions, centred: a tray that offers a slot of another shape
+        // than the icon's gets the icon at the slot's size, not stretched to fill it.
+        QSizeF size = renderer.defaultSize();
+        if (size.isEmpty()) size = QSizeF(rect.size());
+        size.scale(QSizeF(rect.size()), Qt::KeepAspectRatio);
+        const QPointF origin(rect.x() + (rect.width() - size.width()) / 2,
+                             rect.y() + (rect.height() - size.height()) / 2);
+        renderer.render(painter, QRectF(origin, size));
     }
 
     // Sizes reach the engine in device pixels; QIcon sets the pixel ratio of the result.

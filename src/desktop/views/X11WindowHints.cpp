@@ -41,6 +41,19 @@ void sendToWindowManager(xcb_connection_t* connection, xcb_window_t window, xcb_
                    reinterpret_cast<const char*>(&event));
 }
 
+// Whether the window manager has the window mapped. A widget counts as visible from its show
+// event on, but Qt maps its window only after that event; until then the states go into the
+// window's property, which the manager reads at the map (and clears when it withdraws the
+// window, so every showing writes them again).
+bool isMapped(xcb_connection_t* connection, xcb_window_t window) {
+    xcb_get_window_attributes_reply_t* reply = xcb_get_window_attributes_reply(
+        connection, xcb_get_window_attributes(connection, window), nullptr);
+    if (!reply) return false;
+    const bool mapped = reply->map_state != XCB_MAP_STATE_UNMAPPED;
+    std::free(reply);
+    return mapped;
+}
+
 }  // namespace
 
 void applyFloatingWindowHints(QWidget& widget) {
@@ -58,7 +71,7 @@ void applyFloatingWindowHints(QWidget& widget) {
     constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
     constexpr std::uint32_t kAdd = 1, kFromApplication = 1;
 
-    if (!widget.isVisible()) {
+    if (!isMapped(connection, window)) {
         // Read by the window manager when the window is mapped.
         xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, state, XCB_ATOM_ATOM, 32,
                             static_cast<std::uint32_t>(states.size()), states.data());

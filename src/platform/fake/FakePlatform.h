@@ -57,7 +57,7 @@ public:
     FakeUserDefaults userDefaults;
     FakeFiles files;
     FakeHotkeys hotkeys;
-    FakeKeyEvents keyEvents;
+    FakeKeyEvents keyEvents{scheduler};
     FakeSounds sounds;
     FakeHttp http;
     FakeStatusItem statusItem;

@@ -28,6 +28,7 @@ public:
         m_title = title;
         ++m_titleSets;
     }
+    void setToolTip(const std::string& toolTip) override { m_toolTip = toolTip; }
     void popUpMenu(const Menu& menu) override {
         note("statusItem.popUpMenu");
         m_menus.push_back(menu);
@@ -60,6 +61,7 @@ public:
     const std::string& symbolName() const { return m_symbol; }
     const std::string& accessibilityDescription() const { return m_description; }
     const std::string& title() const { return m_title; }
+    const std::string& toolTip() const { return m_toolTip; }
     int titleSets() const { return m_titleSets; }
     const std::vector<Menu>& menus() const { return m_menus; }
     struct Message {
@@ -72,6 +74,7 @@ private:
     std::string m_symbol;
     std::string m_description;
     std::string m_title;
+    std::string m_toolTip;
     int m_titleSets = 0;
     std::vector<Menu> m_menus;
     std::vector<Message> m_messages;

@@ -14,6 +14,18 @@
 
 namespace kelvaro {
 
+namespace {
+
+// A destructive button's title in the scheme's red, as the context menu draws Delete.
+void paintDestructive(QPushButton& button) {
+    QPalette red = button.palette();
+    red.setColor(QPalette::ButtonText, resolveColor(Color::named(ColorRole::systemRed),
+                                                    colorSchemeOf(QApplication::palette())));
+    button.setPalette(red);
+}
+
+}  // namespace
+
 DataTabView::DataTabView(DataSettings& model, QWidget* parent) : QWidget(parent), m_model(model) {
     auto* form = new GroupedForm(this);
     auto* layout = new QVBoxLayout(this);
@@ -45,12 +57,8 @@ DataTabView::DataTabView(DataSettings& model, QWidget* parent) : QWidget(parent)
     refresh();
 }
 
-// The destructive button's title in the scheme's red.
 void DataTabView::applyColors() {
-    QPalette red = m_clear->palette();
-    red.setColor(QPalette::ButtonText, resolveColor(Color::named(ColorRole::systemRed),
-                                                    colorSchemeOf(QApplication::palette())));
-    m_clear->setPalette(red);
+    paintDestructive(*m_clear);
 }
 
 void DataTabView::changeEvent(QEvent* event) {
@@ -72,12 +80,15 @@ void DataTabView::refresh() {
 }
 
 void DataTabView::confirmClear() {
-    QMessageBox box(QMessageBox::Warning, toQString(DataSettings::kClearConfirmTitle),
+    // The window title names the application, as every alert's does; the question is the box's
+    // text. (A title of its own was cut short by the window manager on a box this narrow.)
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationDisplayName(),
                     toQString(DataSettings::kClearConfirmTitle), QMessageBox::NoButton, this);
     box.setInformativeText(toQString(DataSettings::kClearConfirmMessage));
     box.setIconPixmap(applicationIcon().pixmap(QSize(48, 48), devicePixelRatioF()));
     QPushButton* clearAll =
         box.addButton(toQString(DataSettings::kClearConfirmButton), QMessageBox::DestructiveRole);
+    paintDestructive(*clearAll);
     QPushButton* cancel =
         box.addButton(toQString(DataSettings::kClearCancelButton), QMessageBox::RejectRole);
     box.setDefaultButton(cancel);

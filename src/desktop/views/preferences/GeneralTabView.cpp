@@ -160,8 +160,10 @@ void GeneralTabView::update(RowWidgets& widgets, const GeneralRow& row) {
             break;
         case GeneralRowKind::numberField: {
             auto* field = static_cast<QLineEdit*>(widgets.control);
-            // While the user types, the field keeps what was typed; it shows the draft otherwise.
-            if (!field->hasFocus()) field->setText(QString::number(row.draft));
+            // While the model has the field editing, it keeps what was typed; once the field
+            // gives up editing (Return, a click elsewhere) it shows the draft, so refused text
+            // never stays on screen as if it were in force.
+            if (!row.isFocused) field->setText(QString::number(row.draft));
             break;
         }
         case GeneralRowKind::segmentedPicker:
