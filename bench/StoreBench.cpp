@@ -5,6 +5,7 @@
 
 #include <array>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <random>
 #include <string>
@@ -101,39 +102,118 @@ std::filesystem::path historyFileIn(const Files& files) {
     return files.applicationSupportDirectory() / "com.KEL.Kelvaro" / "clips.json";
 }
 
-// Copying a clip and saving the history it joins: the store re-encodes only the new clip.
-void BM_SaveAfterAdd(benchmark::State& state) {
-    const auto count = static_cast<std::size_t>(state.range(0));
-    TempFolder temp;
-    ScopedDataHome home(temp.path());
-    LinuxFiles files;
+// The history sizes the per-copy costs are compared at: they should not grow with it.
+void historySizes(benchmark::internal::Benchmark* bench) {
+    bench->Arg(1000)->Arg(10000)->Arg(50000)->Unit(benchmark::kMillisecond);
+}
+
+// A full history of `count` clips of about 1 KB, so that every copy also trims one.
+struct FullHistory {
     FakeScheduler scheduler;
     FakeUserDefaults defaults;
-    defaults.set("maxClips", static_cast<std::int64_t>(count));
-    Settings settings(defaults);
-    const std::filesystem::path historyFile = historyFileIn(files);
-    files.createDirectories(historyFile.parent_path());
-    files.writeAtomically(historyFile,
-                          encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
-    ClipStore store(scheduler, files, settings);
+    std::optional<Settings> settings;
+    explicit FullHistory(std::size_t count) {
+        defaults.set("maxClips", static_cast<std::int64_t>(count));
+        defaults.set("maxTotalSizeMB", std::int64_t{1000});
+        settings.emplace(defaults);
+    }
+};
+
+ClipItem newCopy(FakeScheduler& scheduler, const std::string& body, std::size_t n) {
+    ClipItem clip;
+    clip.text = "new " + std::to_string(n) + body;
+    clip.createdAt = scheduler.now();
+    return clip;
+}
+
+// What a copy costs the main thread: the insert, the trim and handing the history to the writer.
+// The writer's work (encoding and writing) is left out of the time, as it runs on a thread of its
+// own, but it runs between copies so that each copy hands over a fresh snapshot.
+void BM_CopyToMemory(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    FullHistory setup(count);
+    FakeFiles files;
+    files.putFile(historyFileIn(files),
+                  encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
+    ClipStore store(setup.scheduler, files, *setup.settings);
     if (store.clips().size() != count) {
         state.SkipWithError("the history did not load");
         return;
     }
-    store.saveHistory();  // every clip's encoding is cached from here on
-
+    files.holdBackgroundWrites(true);
     std::mt19937_64 random(7);
     const std::string body = sampleText(random, 1000);
     std::size_t n = 0;
     for (auto _ : state) {
-        ClipItem clip;
-        clip.text = "new " + std::to_string(n++) + body;
-        clip.createdAt = scheduler.now();
-        store.addClip(std::move(clip));
+        store.addClip(newCopy(setup.scheduler, body, n++));
+        state.PauseTiming();
+        files.finishBackgroundWrites();
+        state.ResumeTiming();
     }
+}
+// The writer's paused work dominates the wall time; a fixed number of copies keeps it short.
+BENCHMARK(BM_CopyToMemory)->Apply(historySizes)->Iterations(100);
+
+// A copy until its history is in the file on a real disk: the main thread's part and the
+// writer's (encoding the snapshot, writing it atomically), here one after the other.
+void BM_CopyToDisk(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    TempFolder temp;
+    ScopedDataHome home(temp.path());
+    LinuxFiles files;
+    FullHistory setup(count);
+    const std::filesystem::path historyFile = historyFileIn(files);
+    files.createDirectories(historyFile.parent_path());
+    files.writeAtomically(historyFile,
+                          encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
+    ClipStore store(setup.scheduler, files, *setup.settings);
+    if (store.clips().size() != count) {
+        state.SkipWithError("the history did not load");
+        return;
+    }
+    std::mt19937_64 random(7);
+    const std::string body = sampleText(random, 1000);
+    std::size_t n = 0;
+    for (auto _ : state) store.addClip(newCopy(setup.scheduler, body, n++));
     state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(historyFile));
 }
-BENCHMARK(BM_SaveAfterAdd)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyToDisk)->Apply(historySizes)->Iterations(20);
+
+// Start: reading and decoding the history file and building the store from it.
+void BM_StartWithHistory(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    FullHistory setup(count);
+    FakeFiles files;
+    files.putFile(historyFileIn(files),
+                  encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
+    for (auto _ : state) {
+        auto store = std::make_unique<ClipStore>(setup.scheduler, files, *setup.settings);
+        benchmark::DoNotOptimize(store->clips().size());
+        state.PauseTiming();
+        store.reset();  // going away is not part of the start
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StartWithHistory)->Apply(historySizes)->Iterations(5);
+
+// The first search keystroke after start, which folds every clip's search keys once.
+void BM_FirstSearch(benchmark::State& state) {
+    const auto count = static_cast<std::size_t>(state.range(0));
+    FullHistory setup(count);
+    FakeFiles files;
+    files.putFile(historyFileIn(files),
+                  encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto store = std::make_unique<ClipStore>(setup.scheduler, files, *setup.settings);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(store->filteredClips(FilterTab::all, "INV").size());
+        state.PauseTiming();
+        store.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_FirstSearch)->Apply(historySizes)->Iterations(3);
 
 // The floor for the above: writing the same bytes atomically to the same place.
 void BM_WriteSameBytes(benchmark::State& state) {
@@ -152,7 +232,7 @@ void BM_WriteSameBytes(benchmark::State& state) {
     }
     state.counters["fileBytes"] = static_cast<double>(bytes.size());
 }
-BENCHMARK(BM_WriteSameBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteSameBytes)->Apply(historySizes);
 
 // Typing a three-letter query into the panel's search field, on a history whose search keys are
 // folded already.
@@ -180,7 +260,7 @@ void filterClips(benchmark::State& state, std::string_view query) {
 void BM_FilteredClips(benchmark::State& state) {
     filterClips(state, "INV");
 }
-BENCHMARK(BM_FilteredClips)->Arg(10000)->Unit(benchmark::kMillisecond)->Repetitions(5);
+BENCHMARK(BM_FilteredClips)->Apply(historySizes);
 
 // No clip holds the query, but every clip holds its letter pairs, so every text is read to its
 // end: the slowest three letters can be.

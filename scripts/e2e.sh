@@ -9,4 +9,5 @@ export KELVARO_BUILD=${1:-build}
 status=0
 bash scripts/with-xserver.sh --wm -- python3 tests/e2e/desktop_test.py --without-tray || status=1
 bash scripts/with-xserver.sh --wm --tray -- python3 tests/e2e/desktop_test.py || status=1
+bash scripts/with-xserver.sh --wm -- python3 tests/e2e/flood_test.py || status=1
 exit "$status"

@@ -89,10 +89,6 @@ std::string oneLineTitle(const ClipItem& clip) {
     return line;
 }
 
-std::size_t positionOf(const ClipStore& store, const ClipItem* clip) {
-    return static_cast<std::size_t>(clip - store.clips().data()) + 1;
-}
-
 int addCommand(Session& session, const CommandArguments& args) {
     CommandContext& context = session.context;
     const std::optional<std::string> app = args.value("--app");
@@ -181,8 +177,12 @@ int listCommand(Session& session, const CommandArguments& args) {
         return kExitSuccess;
     }
     const TimePoint now = context.scheduler.now();
+    // The filtered clips keep the history's order, so their positions are found in one walk.
+    const ClipList& history = session.store.clips();
+    std::size_t position = 0;
     for (const ClipItem* clip : clips) {
-        context.out << positionOf(session.store, clip) << '\t' << oneLineTitle(*clip) << '\t'
+        while (&history[position] != clip) ++position;
+        context.out << position + 1 << '\t' << oneLineTitle(*clip) << '\t'
                     << clipTypeRawValue(clip->type) << '\t' << relativeAgeText(clip->createdAt, now)
                     << '\n';
     }
@@ -299,6 +299,10 @@ const std::vector<HistoryCommand>& historyCommands() {
 
 }  // namespace
 
+std::string historyNotSavedMessage(const FileStatus& status) {
+    return "kelvaro: the history could not be saved: " + status.error + "\n";
+}
+
 bool isHistoryCommand(std::string_view name) {
     for (const auto& command : historyCommands())
         if (command.name == name) return true;
@@ -324,7 +328,18 @@ int runHistoryCommand(std::string_view name, std::span<const std::string> args,
         if (auto* error = std::get_if<std::string>(&parsed))
             return fail(context, usage(std::string(name) + ": " + *error));
         Session session(context);
-        return command.handler(session, std::get<CommandArguments>(parsed));
+        const std::uint64_t savesBefore = session.store.saveCount();
+        const int status = command.handler(session, std::get<CommandArguments>(parsed));
+        // A change is done once it is in the history file. The running application's history
+        // is waited for by the instance, which answers once its write has ended.
+        if (session.ownStore && session.store.saveCount() != savesBefore) {
+            const FileStatus saved = session.store.finishSaving();
+            if (!saved) {
+                context.err << historyNotSavedMessage(saved);
+                return kExitFailure;
+            }
+        }
+        return status;
     }
     return fail(context, usage("unknown command " + std::string(name)));
 }

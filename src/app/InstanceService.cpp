@@ -2,6 +2,9 @@
 
 #include <sstream>
 
+#include "app/HistoryCommands.h"
+#include "store/ClipStore.h"
+
 namespace kelvaro {
 
 InstanceReply InstanceService::answer(const InstanceRequest& request) {
@@ -27,11 +30,35 @@ InstanceReply InstanceService::answer(const InstanceRequest& request) {
     return {status, std::move(out).str(), std::move(err).str()};
 }
 
-std::string InstanceService::answerMessage(std::string_view header, std::string data) {
+void InstanceService::answerOnceSaved(const InstanceRequest& request, ReplyReady ready) {
+    ClipStore& store = m_host.store();
+    const std::uint64_t savesBefore = store.saveCount();
+    InstanceReply reply = answer(request);
+    if (store.saveCount() == savesBefore) {
+        ready(std::move(reply));
+        return;
+    }
+    store.whenSaved([reply = std::move(reply), ready = std::move(ready)](
+                        const FileStatus& saved) mutable {
+        if (!saved) {
+            reply.status = kExitFailure;
+            reply.errors += historyNotSavedMessage(saved);
+        }
+        ready(std::move(reply));
+    });
+}
+
+void InstanceService::answerMessage(std::string_view header, std::string data,
+                                    std::function<void(std::string)> ready) {
     auto request = decodeInstanceRequest(header, std::move(data));
-    if (auto* error = std::get_if<std::string>(&request))
-        return encodeInstanceReply({kExitUsage, {}, "kelvaro: invalid request: " + *error + "\n"});
-    return encodeInstanceReply(answer(std::get<InstanceRequest>(request)));
+    if (auto* error = std::get_if<std::string>(&request)) {
+        ready(encodeInstanceReply({kExitUsage, {}, "kelvaro: invalid request: " + *error + "\n"}));
+        return;
+    }
+    answerOnceSaved(std::get<InstanceRequest>(request),
+                    [ready = std::move(ready)](InstanceReply reply) {
+                        ready(encodeInstanceReply(reply));
+                    });
 }
 
 }  // namespace kelvaro

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,9 +32,16 @@ public:
     InstanceService(InstanceHost& host, Files& files, UserDefaults& defaults, Scheduler& scheduler)
         : m_host(host), m_files(files), m_defaults(defaults), m_scheduler(scheduler) {}
 
+    // Runs the request; what it changed in the history may not be in the history file yet.
     InstanceReply answer(const InstanceRequest& request);
-    // The encoded reply to a received message.
-    std::string answerMessage(std::string_view header, std::string data);
+    // Runs the request and hands over the reply once what it changed in the history is in the
+    // history file: at once for a request that changed nothing, else when the write that
+    // carries the change ends. A write that fails makes the reply a failure that says why.
+    using ReplyReady = std::function<void(InstanceReply)>;
+    void answerOnceSaved(const InstanceRequest& request, ReplyReady ready);
+    // The same for a received message, with the reply encoded.
+    void answerMessage(std::string_view header, std::string data,
+                       std::function<void(std::string)> ready);
 
 private:
     InstanceHost& m_host;

@@ -15,10 +15,10 @@ QtFiles::~QtFiles() {
     if (m_writer.joinable()) m_writer.join();
 }
 
-void QtFiles::writeAtomicallyInBackground(const std::filesystem::path& path,
-                                          std::shared_ptr<const std::string> bytes,
-                                          WriteDone done) {
-    auto write = std::make_shared<Write>(Write{path, std::move(bytes), std::move(done), {}});
+void QtFiles::writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+                                          Sync sync, WriteDone done) {
+    auto write =
+        std::make_shared<Write>(Write{path, std::move(source), sync, std::move(done), {}});
     {
         const std::lock_guard lock(m_mutex);
         m_writes.push_back(std::move(write));
@@ -35,9 +35,12 @@ void QtFiles::runWriter() {
         m_changed.wait(lock, [this] { return m_unwritten > 0 || m_stopping; });
         if (m_unwritten == 0) return;  // stopping, nothing left to write
         const std::shared_ptr<Write> write = m_writes[m_writes.size() - m_unwritten];
-        std::shared_ptr<const std::string> bytes = std::move(write->bytes);
+        ByteSource source = std::move(write->source);
         lock.unlock();
-        FileStatus status = writeDurably(write->path, *bytes);
+        std::shared_ptr<const std::string> bytes = source();
+        source = nullptr;
+        FileStatus status = write->sync == Sync::durable ? writeDurably(write->path, *bytes)
+                                                         : writeAtomically(write->path, *bytes);
         bytes.reset();
         lock.lock();
         write->status = std::move(status);

@@ -25,17 +25,18 @@ public:
     QtFiles(const QtFiles&) = delete;
     QtFiles& operator=(const QtFiles&) = delete;
 
-    void writeAtomicallyInBackground(const std::filesystem::path& path,
-                                     std::shared_ptr<const std::string> bytes,
-                                     WriteDone done) override;
+    using Files::writeAtomicallyInBackground;
+    void writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+                                     Sync sync, WriteDone done) override;
     void finishBackgroundWrites() override;
 
 private:
     struct Write {
         std::filesystem::path path;
-        std::shared_ptr<const std::string> bytes;  // let go of on the writer thread
-        WriteDone done;                            // touched on the main thread only
-        std::optional<FileStatus> status;          // set by the writer thread
+        ByteSource source;                 // run and let go of on the writer thread
+        Sync sync;
+        WriteDone done;                    // touched on the main thread only
+        std::optional<FileStatus> status;  // set by the writer thread
     };
 
     void runWriter();

@@ -123,6 +123,7 @@ void PanelModel::storeChanged(StoreProperty property) {
             break;
         case StoreProperty::lastUsedID:
         case StoreProperty::maxClipSizeKB:
+        case StoreProperty::saveError:
             break;
     }
 }

@@ -2,11 +2,20 @@
 
 namespace kelvaro {
 
-void Files::writeAtomicallyInBackground(const std::filesystem::path& path,
-                                        std::shared_ptr<const std::string> bytes, WriteDone done) {
+void Files::writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+                                        Sync /*sync*/, WriteDone done) {
+    std::shared_ptr<const std::string> bytes = source();
+    source = nullptr;
     const FileStatus status = writeAtomically(path, *bytes);
     bytes.reset();
     done(status);
+}
+
+void Files::writeAtomicallyInBackground(const std::filesystem::path& path,
+                                        std::shared_ptr<const std::string> bytes, WriteDone done) {
+    writeAtomicallyInBackground(
+        path, [bytes = std::move(bytes)]() mutable { return std::move(bytes); }, Sync::durable,
+        std::move(done));
 }
 
 FileStatus moveAsideToFreeName(Files& files, const std::filesystem::path& from,

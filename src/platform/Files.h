@@ -57,9 +57,17 @@ public:
     // gets the outcome on the main thread, from the main queue. A platform without such a thread
     // writes at once and calls done before returning, as this default does.
     using WriteDone = std::function<void(FileStatus)>;
-    virtual void writeAtomicallyInBackground(const std::filesystem::path& path,
-                                             std::shared_ptr<const std::string> bytes,
-                                             WriteDone done);
+    // Makes the bytes on the writer thread, from data that nothing changes any more, so that the
+    // main thread neither encodes nor copies them.
+    using ByteSource = std::function<std::shared_ptr<const std::string>()>;
+    // Whether the write is also flushed to the device before done runs. A file that others will
+    // name (an overflow file the history refers to) needs it; a file that only replaces itself
+    // is whole after the rename either way.
+    enum class Sync { none, durable };
+    virtual void writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+                                             Sync sync, WriteDone done);
+    void writeAtomicallyInBackground(const std::filesystem::path& path,
+                                     std::shared_ptr<const std::string> bytes, WriteDone done);
     // Waits for every background write handed over and calls the done of each not yet called,
     // in order, before returning.
     virtual void finishBackgroundWrites() {}

@@ -133,6 +133,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     };
     m_cancellables.push_back(m_store.changed.connect([this, later](StoreProperty property) {
         if (property == StoreProperty::clips) later([this] { updateStatusTitle(); });
+        if (property == StoreProperty::saveError) reportSaveFailure();
     }));
     m_cancellables.push_back(
         m_platform.userDefaults.changed.connect([this, later](const std::string&) {
@@ -165,8 +166,20 @@ void AppDelegate::reportRefusedShortcut(const Shortcut& shortcut) {
 void AppDelegate::applicationWillTerminate() {
     m_monitor.stopMonitoring();
     m_hotkeys.unregisterHotkey();
-    // A large copy whose file is still being written is not lost.
+    // A large copy whose file is still being written is not lost, nor the last change to the
+    // history while its write runs.
     m_store.finishWaitingClips();
+    (void)m_store.finishSaving();
+}
+
+// Once when saving begins to fail, and again only after a save has succeeded in between: a full
+// disk would otherwise bring a message with every copy.
+void AppDelegate::reportSaveFailure() {
+    const std::string& reason = m_store.saveError();
+    if (reason.empty()) return;
+    m_platform.statusItem.showMessage(
+        "The history could not be saved",
+        reason + ". It is kept in memory and saved as soon as that works again.");
 }
 
 void AppDelegate::applyChangedSetting(std::string_view key) {

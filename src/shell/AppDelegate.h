@@ -138,6 +138,7 @@ public:
     bool isLaunched() const { return m_launched; }
 
 private:
+    void reportSaveFailure();
     // One line on standard error and a notification: the shortcut, and what the user can do.
     void reportRefusedShortcut(const Shortcut& shortcut);
 

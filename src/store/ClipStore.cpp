@@ -42,6 +42,10 @@ constexpr std::size_t kMostImportedBytes = std::size_t{1} << 30;
 // far from overflowing whatever sizes a hand-made history file claims.
 constexpr std::int64_t kMaxCountedClipBytes = std::int64_t{1} << 40;
 
+// A history that could not be written (a full disk, a folder made read-only) is written again
+// this often until a write succeeds, so that it reaches the disk once space returns.
+constexpr Seconds kSaveRetryInterval{5.0};
+
 // The limits are stored as any integer the caller gives; their byte values saturate instead of
 // overflowing.
 std::int64_t bytesOf(std::int64_t value, std::int64_t unit) {
@@ -130,28 +134,43 @@ ClipStore::ClipStore(Scheduler& scheduler, Files& files, Settings& settings)
     removeOrphanedOverflowFiles();
 }
 
-ClipStore::~ClipStore() = default;
+ClipStore::~ClipStore() {
+    // A write still under way reads the records by plain pointers; they go with it.
+    if (m_writeKeepAlive) {
+        for (SharedClipRecord& record : m_clips.records()) retire(std::move(record));
+    }
+}
+
+void ClipStore::retire(SharedClipRecord record) {
+    if (m_writeKeepAlive) m_writeKeepAlive->records.push_back(std::move(record));
+}
 
 // ---- History operations -------------------------------------------------------------------
 
-const std::vector<ClipItem>& ClipStore::clips() const {
+const ClipList& ClipStore::clips() const {
     return m_clips;
 }
 
 const ClipItem* ClipStore::findClip(const Uuid& id) const {
-    const auto it = std::find_if(m_clips.begin(), m_clips.end(),
-                                 [&](const ClipItem& clip) { return clip.id == id; });
-    return it == m_clips.end() ? nullptr : &*it;
+    const auto index = indexOf(id);
+    return index ? &m_clips[*index] : nullptr;
 }
 
-ClipItem* ClipStore::findMutable(const Uuid& id, std::size_t* index) {
+std::optional<std::size_t> ClipStore::indexOf(const Uuid& id) const {
     for (std::size_t i = 0; i < m_clips.size(); ++i) {
-        if (m_clips[i].id == id) {
-            if (index) *index = i;
-            return &m_clips[i];
-        }
+        if (m_clips[i].id == id) return i;
     }
-    return nullptr;
+    return std::nullopt;
+}
+
+template <typename Change>
+void ClipStore::changeClip(std::size_t index, SearchKeys keys, Change change) {
+    SharedClipRecord& slot = m_clips.records()[index];
+    auto copy = std::make_shared<ClipRecord>(ClipRecord{slot->clip, {}});
+    if (keys == SearchKeys::keep) copy->searchKeys = slot->searchKeys;
+    change(copy->clip);
+    retire(std::move(slot));
+    slot = std::move(copy);
 }
 
 AddClipResult ClipStore::addClip(ClipItem clip) {
@@ -190,12 +209,13 @@ std::size_t ClipStore::addFileClips(std::vector<ClipItem> files) {
         previous = &added.back().text;
     }
     if (added.empty()) return leftOut;
-    std::vector<ClipItem> clips;
-    clips.reserve(added.size() + m_clips.size());
-    std::move(added.rbegin(), added.rend(), std::back_inserter(clips));
-    std::move(m_clips.begin(), m_clips.end(), std::back_inserter(clips));
-    m_clips = std::move(clips);
-    m_cache.insert(m_cache.begin(), added.size(), ClipCache{});
+    auto& records = m_clips.records();
+    std::vector<SharedClipRecord> clips;
+    clips.reserve(added.size() + records.size());
+    for (auto it = added.rbegin(); it != added.rend(); ++it)
+        clips.push_back(std::make_shared<ClipRecord>(ClipRecord{std::move(*it), {}}));
+    std::move(records.begin(), records.end(), std::back_inserter(clips));
+    records = std::move(clips);
     trim();
     saveHistory();
     changed.emit(StoreProperty::clips);
@@ -293,41 +313,39 @@ AddClipResult ClipStore::insertNewClip(ClipItem clip) {
 
 void ClipStore::insertAtTop(ClipItem clip) {
     m_totalByteSize += clipByteSize(clip);
-    m_clips.insert(m_clips.begin(), std::move(clip));
-    m_cache.insert(m_cache.begin(), ClipCache{});
+    auto& records = m_clips.records();
+    records.insert(records.begin(), std::make_shared<ClipRecord>(ClipRecord{std::move(clip), {}}));
 }
 
 void ClipStore::togglePin(const Uuid& id) {
-    std::size_t index = 0;
-    ClipItem* clip = findMutable(id, &index);
-    if (!clip) return;
-    clip->isPinned = !clip->isPinned;
-    m_cache[index].json.clear();
+    const auto index = indexOf(id);
+    if (!index) return;
+    changeClip(*index, SearchKeys::keep, [](ClipItem& clip) { clip.isPinned = !clip.isPinned; });
     saveHistory();
     changed.emit(StoreProperty::clips);
 }
 
 void ClipStore::renameClip(const Uuid& id, const std::string& name) {
-    std::size_t index = 0;
-    ClipItem* clip = findMutable(id, &index);
-    if (!clip) return;
-    if (name.empty()) {
-        clip->customName.reset();
-    } else {
-        clip->customName = name;
-    }
-    m_cache[index] = ClipCache{};
+    const auto index = indexOf(id);
+    if (!index) return;
+    changeClip(*index, SearchKeys::drop, [&](ClipItem& clip) {
+        if (name.empty()) {
+            clip.customName.reset();
+        } else {
+            clip.customName = name;
+        }
+    });
     saveHistory();
     changed.emit(StoreProperty::clips);
 }
 
 void ClipStore::markUsed(const Uuid& id) {
-    std::size_t index = 0;
-    ClipItem* clip = findMutable(id, &index);
-    if (!clip) return;
-    // An imported count may already stand at the largest value; it stays there.
-    if (clip->useCount < std::numeric_limits<std::int64_t>::max()) ++clip->useCount;
-    m_cache[index].json.clear();
+    const auto index = indexOf(id);
+    if (!index) return;
+    changeClip(*index, SearchKeys::keep, [](ClipItem& clip) {
+        // An imported count may already stand at the largest value; it stays there.
+        if (clip.useCount < std::numeric_limits<std::int64_t>::max()) ++clip.useCount;
+    });
     const bool lastUsedMoved = m_lastUsedID != id;
     m_lastUsedID = id;
     m_lastUsedTimestamp = m_scheduler.now();
@@ -340,50 +358,37 @@ void ClipStore::clearUnpinned() {
     // Clips still waiting were copied before the clear and are never pinned.
     m_waitingClips.clear();
     if (m_writingClip) m_writingClipCleared = true;
-    std::vector<char> flags(m_clips.size(), 0);
-    bool any = false;
-    for (std::size_t i = 0; i < m_clips.size(); ++i) {
-        if (m_clips[i].isPinned) continue;
-        flags[i] = 1;
-        any = true;
-    }
-    removeFlagged(flags);
+    const bool any = removeClipsFrom(0, [&](std::size_t i) { return !m_clips[i].isPinned; });
     saveHistory();
     if (any) changed.emit(StoreProperty::clips);
 }
 
 void ClipStore::deleteClip(const Uuid& id) {
-    std::vector<char> flags(m_clips.size(), 0);
-    bool any = false;
-    for (std::size_t i = 0; i < m_clips.size(); ++i) {
-        if (m_clips[i].id != id) continue;
-        flags[i] = 1;
-        any = true;
-    }
-    if (!any) return;
-    removeFlagged(flags);
+    if (!removeClipsFrom(0, [&](std::size_t i) { return m_clips[i].id == id; })) return;
     saveHistory();
     changed.emit(StoreProperty::clips);
 }
 
-void ClipStore::removeFlagged(const std::vector<char>& flags) {
+template <typename Predicate>
+bool ClipStore::removeClipsFrom(std::size_t first, Predicate remove) {
     std::vector<std::string> releasedFiles;
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < m_clips.size(); ++i) {
-        if (flags[i]) {
-            m_totalByteSize -= clipByteSize(m_clips[i]);
-            if (auto name = ownOverflowFile(m_clips[i])) releasedFiles.push_back(std::move(*name));
+    auto& records = m_clips.records();
+    std::size_t kept = first;
+    for (std::size_t i = first; i < records.size(); ++i) {
+        if (remove(i)) {
+            m_totalByteSize -= clipByteSize(records[i]->clip);
+            if (auto name = ownOverflowFile(records[i]->clip))
+                releasedFiles.push_back(std::move(*name));
+            retire(std::move(records[i]));
             continue;
         }
-        if (kept != i) {
-            m_clips[kept] = std::move(m_clips[i]);
-            m_cache[kept] = std::move(m_cache[i]);
-        }
+        if (kept != i) records[kept] = std::move(records[i]);
         ++kept;
     }
-    m_clips.resize(kept);
-    m_cache.resize(kept);
+    const bool any = kept < records.size();
+    records.resize(kept);
     if (!releasedFiles.empty()) removeUnreferencedOverflowFiles(releasedFiles);
+    return any;
 }
 
 // Two clips can name the same overflow file (importing an export of this same history does it),
@@ -491,40 +496,119 @@ void ClipStore::loadHistory() {
         m_unusableHistoryReason = "could not be decoded (" + decoded.error + ")";
         return;
     }
-    m_clips = std::move(decoded.clips);
-    m_cache.assign(m_clips.size(), ClipCache{});
+    auto& records = m_clips.records();
+    records.reserve(decoded.clips.size());
     m_totalByteSize = 0;
-    for (const ClipItem& clip : m_clips) m_totalByteSize += clipByteSize(clip);
-}
-
-std::string ClipStore::encodeCompact() const {
-    std::size_t size = 2;
-    for (std::size_t i = 0; i < m_clips.size(); ++i) {
-        if (m_cache[i].json.empty()) appendClipJson(m_cache[i].json, m_clips[i]);
-        size += m_cache[i].json.size() + 1;
+    for (ClipItem& clip : decoded.clips) {
+        m_totalByteSize += clipByteSize(clip);
+        records.push_back(std::make_shared<ClipRecord>(ClipRecord{std::move(clip), {}}));
     }
-    std::string out;
-    out.reserve(size);
-    out += '[';
-    for (std::size_t i = 0; i < m_cache.size(); ++i) {
-        if (i > 0) out += ',';
-        out += m_cache[i].json;
-    }
-    out += ']';
-    return out;
 }
 
 void ClipStore::saveHistory() {
     if (m_fileURL.empty()) return;
-    if (!m_unusableHistoryReason.empty() && !moveAsideUnusableHistory()) return;
-    const FileStatus status = m_files.writeAtomically(m_fileURL, encodeCompact());
-    if (status) {
-        m_saveFailing = false;
+    ++m_savesRequested;
+    if (!m_writeUnderWay) startWrite();
+}
+
+void ClipStore::startWrite() {
+    const std::uint64_t saveNumber = m_savesRequested;
+    if (!m_unusableHistoryReason.empty() && !moveAsideUnusableHistory()) {
+        writeFinished(saveNumber, FileStatus::failure("the history file found at start could "
+                                                      "not be kept aside, so it is not replaced"));
         return;
     }
-    // The list stays in memory; saving on every copy would otherwise log on every copy.
-    if (!m_saveFailing) m_files.log("Kelvaro: could not save the history: " + status.error);
-    m_saveFailing = true;
+    m_writeUnderWay = true;
+    // The writer gets the records as they stand, as plain pointers: copying them costs a copy of
+    // one pointer a clip, with no reference count to touch in every record. Later changes
+    // replace records instead of changing them, and a record that leaves the history while the
+    // write runs is kept alive for it, so what it encodes is this moment's history.
+    std::vector<const ClipRecord*> snapshot(m_clips.size());
+    std::transform(m_clips.records().begin(), m_clips.records().end(), snapshot.begin(),
+                   [](const SharedClipRecord& record) { return record.get(); });
+    m_writeKeepAlive = std::make_shared<WriteKeepAlive>();
+    m_files.writeAtomicallyInBackground(
+        m_fileURL,
+        [snapshot = std::move(snapshot), keepAlive = m_writeKeepAlive]() mutable {
+            auto bytes = std::make_shared<const std::string>(
+                encodeRecords(snapshot, JsonWriter::Layout::compact));
+            snapshot = {};
+            keepAlive.reset();
+            return bytes;
+        },
+        Files::Sync::none,
+        [this, alive = m_lifetime.watch(), saveNumber](FileStatus status) {
+            if (!alive.expired()) writeFinished(saveNumber, status);
+        });
+}
+
+void ClipStore::writeFinished(std::uint64_t saveNumber, const FileStatus& status) {
+    m_writeUnderWay = false;
+    m_writeKeepAlive.reset();  // the writer has let go of its pointers
+    m_savesWritten = saveNumber;
+    m_lastWrite = status;
+    const bool wasFailing = !m_saveError.empty();
+    if (status) {
+        m_saveError.clear();
+    } else {
+        // Logged when saving begins to fail, not again for every copy while it keeps failing;
+        // a history file that could not be kept aside has said so in a line of its own.
+        if (!wasFailing && m_unusableHistoryReason.empty())
+            m_files.log("Kelvaro: could not save the history: " + status.error);
+        m_saveError = status.error;
+    }
+
+    std::vector<SaveWaiter> answered;
+    std::erase_if(m_saveWaiters, [&](SaveWaiter& waiter) {
+        if (waiter.saveNumber > saveNumber) return false;
+        answered.push_back(std::move(waiter));
+        return true;
+    });
+
+    // Changes made while this write ran go out in one write now; a failure with nothing newer
+    // to write is tried again later.
+    if (m_savesRequested > saveNumber) {
+        startWrite();
+    } else if (!status) {
+        retrySaveLater();
+    }
+    if (wasFailing == status.ok()) changed.emit(StoreProperty::saveError);
+    for (SaveWaiter& waiter : answered) waiter.done(status);
+}
+
+void ClipStore::retrySaveLater() {
+    if (m_retryPending) return;
+    m_retryPending = true;
+    m_scheduler.postAfter(kSaveRetryInterval, [this, alive = m_lifetime.watch()] {
+        if (alive.expired()) return;
+        m_retryPending = false;
+        if (!m_writeUnderWay && !m_lastWrite) startWrite();
+    });
+}
+
+void ClipStore::whenSaved(SaveDone done) {
+    if (!m_writeUnderWay && m_savesWritten == m_savesRequested) {
+        done(m_lastWrite);
+        return;
+    }
+    m_saveWaiters.push_back({m_savesRequested, std::move(done)});
+}
+
+FileStatus ClipStore::finishSaving() {
+    // The last chance for a history whose writes failed: one more attempt now.
+    if (!m_writeUnderWay && !m_lastWrite) startWrite();
+    std::optional<FileStatus> outcome;
+    whenSaved([&](const FileStatus& status) { outcome = status; });
+    while (!outcome && m_writeUnderWay) m_files.finishBackgroundWrites();
+    return outcome.value_or(m_lastWrite);
+}
+
+std::uint64_t ClipStore::saveCount() const {
+    return m_savesRequested;
+}
+
+const std::string& ClipStore::saveError() const {
+    return m_saveError;
 }
 
 // A history file that could not be used at start may still hold the user's history (a newer
@@ -655,7 +739,10 @@ void ClipStore::enforceLimits() {
 bool ClipStore::trim() {
     const TrimPlan plan = planTrim(m_maxClips, m_maxTotalSizeMB);
     if (plan.removed == 0) return false;
-    removeFlagged(plan.flags);
+    // Trimming takes clips from the end, so only the tail from the first one taken is walked.
+    const auto first = static_cast<std::size_t>(
+        std::find(plan.flags.begin(), plan.flags.end(), 1) - plan.flags.begin());
+    removeClipsFrom(first, [&](std::size_t i) { return plan.flags[i] != 0; });
     return true;
 }
 
@@ -706,30 +793,33 @@ bool ClipStore::isTooLargeForHistory(std::int64_t byteCount) const {
 
 // ---- Filter tabs and search -------------------------------------------------------------------
 
-const ClipStore::ClipCache& ClipStore::foldedCache(std::size_t index) const {
-    ClipCache& cache = m_cache[index];
-    if (!cache.folded) {
-        const ClipItem& clip = m_clips[index];
-        cache.foldedText = m_searchFolder.fold(clip.text);
-        cache.foldedSourceApp = clip.sourceApp ? m_searchFolder.fold(*clip.sourceApp) : "";
-        cache.foldedCustomName = clip.customName ? m_searchFolder.fold(*clip.customName) : "";
-        cache.foldedPairs = BytePairFilter();
-        cache.foldedPairs.add(cache.foldedText);
-        cache.foldedPairs.add(cache.foldedSourceApp);
-        cache.foldedPairs.add(cache.foldedCustomName);
-        cache.folded = true;
+const ClipSearchKeys& ClipStore::searchKeys(std::size_t index) const {
+    const ClipRecord& record = *m_clips.records()[index];
+    ClipSearchKeys& keys = record.searchKeys;
+    if (!keys.folded) {
+        const ClipItem& clip = record.clip;
+        keys.text = m_searchFolder.fold(clip.text);
+        keys.sourceApp = clip.sourceApp ? m_searchFolder.fold(*clip.sourceApp) : "";
+        keys.customName = clip.customName ? m_searchFolder.fold(*clip.customName) : "";
+        keys.pairs = BytePairFilter();
+        keys.pairs.add(keys.text);
+        keys.textFoldsToItself = keys.text == clip.text;
+        if (keys.textFoldsToItself) keys.text = std::string();
+        keys.pairs.add(keys.sourceApp);
+        keys.pairs.add(keys.customName);
+        keys.folded = true;
     }
-    return cache;
+    return keys;
 }
 
 bool ClipStore::matchesQuery(std::size_t index, std::string_view foldedQuery,
                              const BytePairFilter& queryPairs) const {
     const ClipItem& clip = m_clips[index];
-    const ClipCache& cache = foldedCache(index);
-    if (!cache.foldedPairs.mayContainAll(queryPairs)) return false;
-    return containsFolded(cache.foldedText, foldedQuery) ||
-           (clip.sourceApp && containsFolded(cache.foldedSourceApp, foldedQuery)) ||
-           (clip.customName && containsFolded(cache.foldedCustomName, foldedQuery));
+    const ClipSearchKeys& keys = searchKeys(index);
+    if (!keys.pairs.mayContainAll(queryPairs)) return false;
+    return containsFolded(keys.textFoldsToItself ? clip.text : keys.text, foldedQuery) ||
+           (clip.sourceApp && containsFolded(keys.sourceApp, foldedQuery)) ||
+           (clip.customName && containsFolded(keys.customName, foldedQuery));
 }
 
 std::vector<const ClipItem*> ClipStore::filteredClips() const {
@@ -886,8 +976,7 @@ ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
         }
         moveLargeImportedText(clip);
         m_totalByteSize += clipByteSize(clip);
-        m_clips.push_back(std::move(clip));
-        m_cache.emplace_back();
+        m_clips.records().push_back(std::make_shared<ClipRecord>(ClipRecord{std::move(clip), {}}));
         ++added;
     }
     sortNewestFirst();
@@ -899,24 +988,10 @@ ImportResult ClipStore::importHistory(const std::filesystem::path& location) {
 
 // Stable: clips of equal time keep their order, so existing clips stay ahead of imported ones.
 void ClipStore::sortNewestFirst() {
-    const auto newer = [](const ClipItem& a, const ClipItem& b) {
-        return a.createdAt > b.createdAt;
-    };
-    if (std::is_sorted(m_clips.begin(), m_clips.end(), newer)) return;
-    std::vector<std::size_t> order(m_clips.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return newer(m_clips[a], m_clips[b]); });
-    std::vector<ClipItem> clips;
-    std::vector<ClipCache> cache;
-    clips.reserve(order.size());
-    cache.reserve(order.size());
-    for (std::size_t i : order) {
-        clips.push_back(std::move(m_clips[i]));
-        cache.push_back(std::move(m_cache[i]));
-    }
-    m_clips = std::move(clips);
-    m_cache = std::move(cache);
+    std::stable_sort(m_clips.records().begin(), m_clips.records().end(),
+                     [](const SharedClipRecord& a, const SharedClipRecord& b) {
+                         return a->clip.createdAt > b->clip.createdAt;
+                     });
 }
 
 }  // namespace kelvaro

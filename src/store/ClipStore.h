@@ -15,6 +15,7 @@
 #include "platform/Scheduler.h"
 #include "platform/Signal.h"
 #include "settings/Settings.h"
+#include "store/ClipList.h"
 #include "store/FilterTab.h"
 #include "store/SearchFolder.h"
 
@@ -33,6 +34,7 @@ enum class StoreProperty {
     maxClips,
     maxClipSizeKB,
     maxTotalSizeMB,
+    saveError,  // saving began to fail, or succeeded again after failing
 };
 
 // What became of a clip handed to addClip.
@@ -58,7 +60,10 @@ struct ImportResult {
 
 // The one history: clips newest first, the panel state that goes with them, and the three
 // limits. Everything runs on the main thread. Operations given an id that no clip has do
-// nothing, not even a save. The history file is rewritten after every change.
+// nothing, not even a save. The history file is rewritten after every change, off the main
+// thread: each write encodes the records as they stood when it was handed over, changes made
+// while a write runs are folded into the one write after it, and a write that fails is retried
+// until one succeeds.
 class ClipStore {
 public:
     // Reads the limits (migrating the older clip-size key), locates and creates the data folders,
@@ -69,7 +74,7 @@ public:
     ClipStore& operator=(const ClipStore&) = delete;
 
     // History operations.
-    const std::vector<ClipItem>& clips() const;
+    const ClipList& clips() const;
     const ClipItem* findClip(const Uuid& id) const;
     // Adds at once: the overflow write under way, if any, and the clips waiting behind it are
     // finished first, so that the history keeps the order in which clips were handed over.
@@ -107,7 +112,20 @@ public:
     // empty when that is not an absolute path (the history is then kept in memory only).
     static std::filesystem::path dataFolderIn(const std::filesystem::path& applicationSupport);
     const std::filesystem::path& overflowDir() const;
+    // Hands the history as it stands to the writer; returns at once.
     void saveHistory();
+    // Calls done once every change saved so far is in the history file, or the write that
+    // carried it failed, with that write's outcome: at once when no write is waiting.
+    using SaveDone = std::function<void(const FileStatus&)>;
+    void whenSaved(SaveDone done);
+    // Waits until every change saved so far has been written (one more attempt when the last
+    // write failed); the outcome of the last write.
+    FileStatus finishSaving();
+    // How many times the history was handed to the writer: a caller that sees it move knows
+    // that it changed the history.
+    std::uint64_t saveCount() const;
+    // Why the last write of the history failed; empty while saving works.
+    const std::string& saveError() const;
     // The full text: the overflow file's when this is an overflow clip whose file lies directly in
     // this store's overflow folder and can be read, else the clip's text.
     std::string clipFullText(const ClipItem& clip) const;
@@ -163,15 +181,6 @@ public:
     Signal<std::int64_t> clipTooLarge;
 
 private:
-    // Work kept per clip, parallel to m_clips, and dropped whenever its clip changes: a save then
-    // encodes only the clips that changed, and a search folds only the texts it has not seen.
-    struct ClipCache {
-        std::string json;  // the clip's compact JSON object; empty until the next save
-        bool folded = false;
-        std::string foldedText, foldedSourceApp, foldedCustomName;
-        BytePairFilter foldedPairs;  // of the three folded texts
-    };
-
     void locateFolders();
     void loadHistory();
     enum class OverflowWrite { atOnce, inBackground };
@@ -180,10 +189,16 @@ private:
     void overflowWritten(const FileStatus& status);
     AddClipResult insertNewClip(ClipItem clip);
     void insertAtTop(ClipItem clip);
-    ClipItem* findMutable(const Uuid& id, std::size_t* index = nullptr);
-    // Removes the clips whose flag is set, keeping the others in order, and the overflow files
-    // that no remaining clip names.
-    void removeFlagged(const std::vector<char>& flags);
+    std::optional<std::size_t> indexOf(const Uuid& id) const;
+    // Replaces the clip's record by a changed copy, leaving the one a write may be reading.
+    enum class SearchKeys { keep, drop };
+    template <typename Change>
+    void changeClip(std::size_t index, SearchKeys keys, Change change);
+    // Removes the clips from index first on whose index the predicate picks (indexes as they
+    // were before the call), keeping the others in order, and the overflow files that no
+    // remaining clip names; whether any was removed.
+    template <typename Predicate>
+    bool removeClipsFrom(std::size_t first, Predicate remove);
     // Removes each candidate file that no clip names (clips with the id sparing not counted).
     void removeUnreferencedOverflowFiles(std::vector<std::string> candidates,
                                          const Uuid* sparing = nullptr);
@@ -199,14 +214,18 @@ private:
     void setLimit(std::int64_t& limit, std::int64_t value, StoreProperty property);
     void writeLimit(const std::function<void()>& write);
     void sortNewestFirst();
-    std::string encodeCompact() const;
+    // Keeps a record that leaves the history alive for the write under way, if any.
+    void retire(SharedClipRecord record);
+    void startWrite();
+    void writeFinished(std::uint64_t saveNumber, const FileStatus& status);
+    void retrySaveLater();
     bool moveAsideUnusableHistory();
     // The file name, in the overflow folder, of the clip's overflow file.
     std::optional<std::string> ownOverflowFile(const ClipItem& clip) const;
     // The text of the clip's own overflow file, when it has one that can be read.
     std::optional<std::string> readOverflowText(const ClipItem& clip) const;
     void moveLargeImportedText(ClipItem& clip);
-    const ClipCache& foldedCache(std::size_t index) const;
+    const ClipSearchKeys& searchKeys(std::size_t index) const;
     bool matchesQuery(std::size_t index, std::string_view foldedQuery,
                       const BytePairFilter& queryPairs) const;
     void finishTabSwitch(FilterTab tab);
@@ -217,8 +236,7 @@ private:
     Files& m_files;
     Settings& m_settings;
 
-    std::vector<ClipItem> m_clips;
-    mutable std::vector<ClipCache> m_cache;
+    ClipList m_clips;
     std::int64_t m_totalByteSize = 0;  // kept up to date by every change of m_clips
     // The clip whose overflow file is being written in the background, and the clips handed over
     // after it, in order. Clearing the history drops them: they were copied before the clear.
@@ -252,7 +270,24 @@ private:
     // aside before the first save replaces it.
     std::string m_unusableHistoryReason;
     bool m_moveAsideFailureLogged = false;
-    bool m_saveFailing = false;  // the last save failed and that was logged
+    // Saves are numbered in the order they were asked for; a write carries every change up to
+    // its number.
+    std::uint64_t m_savesRequested = 0;
+    std::uint64_t m_savesWritten = 0;  // the number of the last write that ended, failed or not
+    bool m_writeUnderWay = false;
+    // The records that left the history while the write under way reads them.
+    struct WriteKeepAlive {
+        std::vector<SharedClipRecord> records;
+    };
+    std::shared_ptr<WriteKeepAlive> m_writeKeepAlive;
+    bool m_retryPending = false;
+    FileStatus m_lastWrite;      // the outcome of that write
+    std::string m_saveError;     // empty while saving works
+    struct SaveWaiter {
+        std::uint64_t saveNumber;
+        SaveDone done;
+    };
+    std::vector<SaveWaiter> m_saveWaiters;
 
     LifetimeToken m_lifetime;
 };

@@ -117,19 +117,41 @@ void appendClipJson(std::string& out, const ClipItem& clip, JsonWriter::Layout l
     writeClip(w, clip);
 }
 
-std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout) {
+namespace {
+
+template <typename Clips, typename ClipOf>
+std::string encodeClips(const Clips& clips, JsonWriter::Layout layout, ClipOf clipOf) {
     std::size_t estimate = 2;
-    for (const ClipItem& clip : clips) estimate += clip.text.size() + 256;
+    for (const auto& item : clips) estimate += clipOf(item).text.size() + 256;
     std::string out;
     out.reserve(estimate);
     JsonWriter w(out, layout);
     w.beginArray();
-    for (const ClipItem& clip : clips) writeClip(w, clip);
+    for (const auto& item : clips) writeClip(w, clipOf(item));
     w.endArray();
     return out;
 }
 
-std::string encodeExport(std::span<const ClipItem> clips, const FullTextReader& fullText) {
+}  // namespace
+
+std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout) {
+    return encodeClips(clips, layout, [](const ClipItem& clip) -> const ClipItem& { return clip; });
+}
+
+std::string encodeRecords(std::span<const ClipRecord* const> records, JsonWriter::Layout layout) {
+    return encodeClips(records, layout,
+                       [](const ClipRecord* record) -> const ClipItem& { return record->clip; });
+}
+
+std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout) {
+    return encodeClips(clips.records(), layout,
+                       [](const SharedClipRecord& record) -> const ClipItem& { return record->clip; });
+}
+
+namespace {
+
+template <typename Clips>
+std::string encodeExportOf(const Clips& clips, const FullTextReader& fullText) {
     std::string out;
     JsonWriter w(out, JsonWriter::Layout::pretty);
     w.beginArray();
@@ -148,6 +170,16 @@ std::string encodeExport(std::span<const ClipItem> clips, const FullTextReader& 
     }
     w.endArray();
     return out;
+}
+
+}  // namespace
+
+std::string encodeExport(std::span<const ClipItem> clips, const FullTextReader& fullText) {
+    return encodeExportOf(clips, fullText);
+}
+
+std::string encodeExport(const ClipList& clips, const FullTextReader& fullText) {
+    return encodeExportOf(clips, fullText);
 }
 
 std::string formatHistoryDate(TimePoint time) {

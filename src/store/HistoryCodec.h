@@ -9,6 +9,7 @@
 
 #include "capture/ClipItem.h"
 #include "json/JsonWriter.h"
+#include "store/ClipList.h"
 #include "platform/Time.h"
 
 namespace kelvaro {
@@ -21,6 +22,8 @@ namespace kelvaro {
 void appendClipJson(std::string& out, const ClipItem& clip,
                     JsonWriter::Layout layout = JsonWriter::Layout::compact);
 std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout);
+std::string encodeRecords(std::span<const ClipRecord* const> records, JsonWriter::Layout layout);
+std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout);
 
 // An export: the history format, pretty-printed, holding everything the history does. An overflow
 // clip whose full text fullText gives is written as an inline clip carrying that text (isOverflow
@@ -28,6 +31,7 @@ std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout la
 // one whose text is not at hand keeps its history form.
 using FullTextReader = std::function<std::optional<std::string>(const ClipItem&)>;
 std::string encodeExport(std::span<const ClipItem> clips, const FullTextReader& fullText);
+std::string encodeExport(const ClipList& clips, const FullTextReader& fullText);
 
 struct HistoryDecodeResult {
     std::vector<ClipItem> clips;

@@ -55,6 +55,25 @@ TEST_F(HistoryCommandsTest, AddPrintsTheIdAndListShowsPositionTitleTypeAndAge) {
                                }));
 }
 
+TEST_F(HistoryCommandsTest, AChangeThatCannotBeSavedIsAFailureThatSaysWhy) {
+    add("saved");
+    const std::string history = "/home/user/.local/share/com.KEL.Kelvaro/clips.json";
+    files.failWrites([&](const std::filesystem::path& path) { return path == history; });
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"add", "lost"}, {"pin", "1"}, {"rename", "1", "name"}, {"clear"}}) {
+        const Outcome o = run(args);
+        EXPECT_EQ(o.status, 1) << args[0];
+        EXPECT_EQ(o.err, "kelvaro: the history could not be saved: " + history +
+                             ": Permission denied\n")
+            << args[0];
+    }
+    // Reading changes nothing, so it does not fail.
+    const Outcome list = run({"list"});
+    EXPECT_EQ(list.status, 0);
+    EXPECT_NE(list.out.find("saved"), std::string::npos);
+    EXPECT_EQ(list.out.find("lost"), std::string::npos);
+}
+
 TEST_F(HistoryCommandsTest, ListingTitlesKeepToOneLine) {
     add("  first line\nsecond line");
     add(std::string(300, 'x'));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,10 +113,43 @@ TEST_F(InstanceServiceTest, PanelAndPrivateModeRequestsReachTheApplication) {
     EXPECT_FALSE(host.privateMode);
 }
 
+TEST_F(InstanceServiceTest, AChangeIsAnsweredOnceItsWriteEndsAndAFailedWriteIsAFailure) {
+    files.holdBackgroundWrites(true);
+    InstanceRequest add;
+    add.kind = InstanceRequestKind::command;
+    add.arguments = {"add", "kept"};
+    std::optional<InstanceReply> first, second, listed;
+    service.answerOnceSaved(add, [&](InstanceReply reply) { first = std::move(reply); });
+    EXPECT_FALSE(first);  // the clip is in memory, its write not ended
+
+    add.arguments = {"add", "unsaved"};
+    service.answerOnceSaved(add, [&](InstanceReply reply) { second = std::move(reply); });
+    InstanceRequest list;
+    list.kind = InstanceRequestKind::command;
+    list.arguments = {"list"};
+    service.answerOnceSaved(list, [&](InstanceReply reply) { listed = std::move(reply); });
+    ASSERT_TRUE(listed);  // changed nothing, answered at once
+    EXPECT_NE(listed->output.find("unsaved"), std::string::npos);
+
+    ASSERT_TRUE(files.finishOneBackgroundWrite());
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->status, 0) << first->errors;
+    EXPECT_EQ(first->output.size(), 37u);  // the id and a line feed
+    EXPECT_FALSE(second);
+
+    files.failWrites([](const std::filesystem::path&) { return true; });
+    ASSERT_TRUE(files.finishOneBackgroundWrite());
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->status, 1);
+    EXPECT_EQ(second->errors, "kelvaro: the history could not be saved: " +
+                                  host.store().fileURL().string() + ": Permission denied\n");
+}
+
 TEST_F(InstanceServiceTest, AMalformedMessageGetsAnErrorReplyAndChangesNothing) {
     command({"add", "survivor"});
     const std::string header = R"({"version":1,"request":"command","arguments":["clear",7]})";
-    const std::string encoded = service.answerMessage(header, "");
+    std::string encoded;
+    service.answerMessage(header, "", [&](std::string reply) { encoded = std::move(reply); });
 
     InstanceMessageReader reader;
     reader.feed(encoded);

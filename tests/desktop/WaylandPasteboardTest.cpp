@@ -125,16 +125,21 @@ TEST_F(WaylandPasteboardTest, TextTypesFilesAndThePasswordHint) {
          true},
     };
     for (const Case& c : cases) {
-        TestOwner owner(QStringList{QString::fromStdString(c.offered)} + c.types);
-        ASSERT_TRUE(owner.ready()) << c.name;
-        ASSERT_TRUE(announced()) << c.name;
-        const PasteboardContent content = read();
-        EXPECT_EQ(content.text, c.text) << c.name;
-        EXPECT_EQ(content.filePaths, c.files) << c.name;
-        EXPECT_EQ(content.concealed, c.concealed) << c.name;
-        if (c.concealed) {
-            EXPECT_TRUE(owner.served().isEmpty()) << "a password is never asked for";
+        {
+            TestOwner owner(QStringList{QString::fromStdString(c.offered)} + c.types);
+            ASSERT_TRUE(owner.ready()) << c.name;
+            ASSERT_TRUE(announced()) << c.name;
+            const PasteboardContent content = read();
+            EXPECT_EQ(content.text, c.text) << c.name;
+            EXPECT_EQ(content.filePaths, c.files) << c.name;
+            EXPECT_EQ(content.concealed, c.concealed) << c.name;
+            if (c.concealed) {
+                EXPECT_TRUE(owner.served().isEmpty()) << "a password is never asked for";
+            }
         }
+        // The owner's going empties the clipboard: a change of its own.
+        ASSERT_TRUE(announced()) << c.name;
+        EXPECT_EQ(read().text, std::nullopt) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@ home, the X clients that drive it, and polling with a deadline.
 import json
 import select
 import os
+import uuid
 import shutil
 import signal
 import subprocess
@@ -56,6 +57,30 @@ def wait_for_line(process, prefix, deadline=DEADLINE):
 
 def run(args, env=None, stdin=None, timeout=DEADLINE):
     return subprocess.run(args, env=env, input=stdin, capture_output=True, timeout=timeout)
+
+
+def write_history(d, clips, clip_bytes):
+    """Leaves a history of `clips` plain-text clips of `clip_bytes` each, as an earlier run would
+    have, and gives the file's size."""
+    folder = os.path.join(d.env["XDG_DATA_HOME"], "com.KEL.Kelvaro")
+    os.makedirs(folder, 0o700, exist_ok=True)
+    filler = "lorem ipsum dolor sit amet, consectetur adipiscing elit " * (clip_bytes // 56 + 1)
+    history = [{
+        "id": str(uuid.uuid4()).upper(),
+        "text": ("clip %d %s" % (i, filler))[:clip_bytes],
+        "type": "plainText",
+        "sourceApp": "Speed",
+        "createdAt": "2026-01-01T00:00:00Z",
+        "isPinned": False,
+        "useCount": 0,
+        "isOverflow": False,
+        "hasEmoji": False,
+    } for i in range(clips)]
+    path = os.path.join(folder, "clips.json")
+    with open(path, "w") as f:
+        json.dump(history, f)
+    os.chmod(path, 0o600)
+    return os.path.getsize(path)
 
 
 class Desktop:

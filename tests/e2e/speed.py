@@ -1,11 +1,12 @@
 #!/usr/bin/env python3
-"""Times the real tray application on a virtual X server (run by scripts/speed-desktop.sh):
+"""Times the real tray application on a virtual X server (run by scripts/speed-desktop.sh), with
+histories of 1,000, 10,000 and 50,000 clips of about 1 KB:
 
   copy to history   median over 20 copies made with xclip, from starting xclip to the clip in
-                    the history (goal: 15 ms)
-  start             with a 10,000-clip history of about 10 MB, from starting the process to the
-                    tray icon shown (goal: 150 ms)
-  memory            resident size with that history, the panel opened once (goal: 60 MB)
+                    the in-memory history (goal: 15 ms), and to the history file replaced on
+                    disk, beside the time Python takes to write the file's bytes once
+  start             from starting the process to the tray icon shown
+  memory            resident size idle (the panel opened once) and after a search of every clip
   100 MB copy       recorded whole as an overflow clip; the longest stall of the event loop
                     while it is read, classified and stored (goal: 250 ms)
 
@@ -18,15 +19,18 @@ import statistics
 import subprocess
 import sys
 import time
-import uuid
 
-from harness import Desktop, Failure, check, wait_until
+from harness import Desktop, Failure, check, wait_until, write_history
 
 COPIES = 20
-HISTORY_CLIPS = 10_000
+SIZES = (1_000, 10_000, 50_000)
 CLIP_BYTES = 760  # with its JSON, about 1 KB a clip
 BIG_COPY_BYTES = 100 * 1024 * 1024
 TIMING = {"KELVARO_TIMING_LOG": "1"}
+# Goals by history size: start to tray icon (ms), resident memory idle and after a search (MB).
+START_GOAL = {1_000: 60, 10_000: 60, 50_000: 150}
+MEMORY_GOAL = {1_000: 45, 10_000: 45, 50_000: 100}
+SEARCHED_GOAL = {1_000: 50, 10_000: 50, 50_000: 100}
 
 
 def now_ms():
@@ -49,28 +53,6 @@ def next_mark(d, event, seen, deadline=30):
                       deadline=deadline)
 
 
-def write_history(d, clips):
-    folder = os.path.join(d.env["XDG_DATA_HOME"], "com.KEL.Kelvaro")
-    os.makedirs(folder, 0o700, exist_ok=True)
-    filler = "lorem ipsum dolor sit amet, consectetur adipiscing elit " * (CLIP_BYTES // 56 + 1)
-    history = [{
-        "id": str(uuid.uuid4()).upper(),
-        "text": "clip %d %s" % (i, filler)[:CLIP_BYTES],
-        "type": "plainText",
-        "sourceApp": "Speed",
-        "createdAt": "2026-01-01T00:00:00Z",
-        "isPinned": False,
-        "useCount": 0,
-        "isOverflow": False,
-        "hasEmoji": False,
-    } for i in range(clips)]
-    path = os.path.join(folder, "clips.json")
-    with open(path, "w") as f:
-        json.dump(history, f)
-    os.chmod(path, 0o600)
-    return os.path.getsize(path)
-
-
 def resident_mb(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -79,48 +61,83 @@ def resident_mb(pid):
     return 0.0
 
 
-def measure_copies():
-    d = Desktop()
-    try:
-        d.start(TIMING)
-        terminal = d.start_terminal("XTerm", "cat > /dev/null")
-        d.activate(terminal)
-        latencies = []
-        for i in range(COPIES):
-            seen = len(marks(d, "clip-added"))
-            started = now_ms()
-            d.copy("speed copy %d" % i)
-            added, _ = next_mark(d, "clip-added", seen)
-            latencies.append(added - started)
-        return statistics.median(latencies), max(latencies)
-    finally:
-        d.stop()
+def history_file(d):
+    return os.path.join(d.env["XDG_DATA_HOME"], "com.KEL.Kelvaro", "clips.json")
 
 
-def measure_start_and_memory():
+def file_identity(path):
+    try:
+        st = os.stat(path)
+        return (st.st_ino, st.st_mtime_ns)
+    except FileNotFoundError:
+        return None
+
+
+def write_once_ms(path):
+    """The floor for a save: writing the history file's bytes to a new file once, by rename."""
+    with open(path, "rb") as f:
+        data = f.read()
+    times = []
+    for _ in range(5):
+        started = now_ms()
+        temp = path + ".speed"
+        with open(temp, "wb") as f:
+            f.write(data)
+        os.rename(temp, path + ".copy")
+        times.append(now_ms() - started)
+    os.remove(path + ".copy")
+    return statistics.median(times)
+
+
+def measure_size(clips):
+    """Start, memory, and copies into a history of `clips` clips."""
     d = Desktop()
     try:
-        for key, value in (("maxClips", "20000"), ("maxTotalSizeMB", "1000")):
+        for key, value in (("maxClips", str(clips * 2)), ("maxTotalSizeMB", "1000")):
             check(d.kelvaro("defaults", "write", key, "--int", value).returncode == 0,
                   "defaults write failed")
-        size = write_history(d, HISTORY_CLIPS)
+        size = write_history(d, clips, CLIP_BYTES)
         started = now_ms()
         d.start(TIMING, wait=False)
-        # Seen from outside too: the icon's window mapped in the tray, polled with xdotool, an
-        # upper bound that includes the polling's own delay.
-        wait_until("the tray icon", d.tray_icon)
-        mapped = now_ms()
         shown, _ = next_mark(d, "tray-shown", 0)
         d.wait_until_answering()
         check(d.kelvaro("toggle").returncode == 0, "toggle failed")
         wait_until("the panel to open", d.panel_open)
         check(d.kelvaro("toggle").returncode == 0, "toggle failed")
         wait_until("the panel to close", lambda: not d.panel_open())
+
+        terminal = d.start_terminal("XTerm", "cat > /dev/null")
+        d.activate(terminal)
+        path = history_file(d)
+        to_memory, to_disk = [], []
+        for i in range(COPIES):
+            seen = len(marks(d, "clip-added"))
+            before = file_identity(path)
+            copy_started = now_ms()
+            subprocess.run(["xclip", "-selection", "clipboard", "-i"], env=d.env,
+                           input=b"speed copy %d" % i, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=10, check=True)
+            # The file is replaced by rename once the write that carries the copy ends.
+            while file_identity(path) == before and now_ms() - copy_started < 10_000:
+                time.sleep(0.0002)
+            written = now_ms()
+            added, _ = next_mark(d, "clip-added", seen)
+            to_memory.append(added - copy_started)
+            to_disk.append(written - copy_started)
+            d.settle()
         rss = resident_mb(d.app.pid)
-        # Checked afterwards: printing the whole history costs memory of its own.
-        check(len(d.history()) == HISTORY_CLIPS, "the history did not load whole")
-        after_listing = resident_mb(d.app.pid)
-        return shown - started, mapped - started, rss, after_listing, size / 1e6
+        check(d.kelvaro("list", "--search", "no clip holds this").returncode == 0, "search failed")
+        searched = resident_mb(d.app.pid)
+        check(len(d.history()) == clips + COPIES, "the history did not load whole")
+        return {
+            "memory": statistics.median(to_memory),
+            "disk": statistics.median(to_disk),
+            "write": write_once_ms(path),
+            "start": shown - started,
+            "rss": rss,
+            "searched": searched,
+            "mb": size / 1e6,
+        }
     finally:
         d.stop()
 
@@ -152,26 +169,28 @@ def measure_big_copy():
 def main():
     results = []
     try:
-        median, worst = measure_copies()
-        results.append(("copy to history, median of %d" % COPIES, median, 15, "ms",
-                        "(slowest %.1f ms)" % worst))
-        start, mapped, rss, after_listing, size = measure_start_and_memory()
-        results.append(("start to tray icon, %d clips (%.1f MB)" % (HISTORY_CLIPS, size), start,
-                        150, "ms", "(icon window seen mapped after %.0f ms)" % mapped))
-        results.append(("resident memory, panel opened once", rss, 60, "MB",
-                        "(%.1f MB after `list --json`)" % after_listing))
+        for clips in SIZES:
+            m = measure_size(clips)
+            label = "%d clips (%.0f MB)" % (clips, m["mb"])
+            results.append(("copy to history, " + label, m["memory"], 15, "ms", ""))
+            results.append(("copy to history file, " + label, m["disk"],
+                            round(1.3 * m["write"] + 6 + 0.5), "ms",
+                            "(writing the bytes once: %.1f ms)" % m["write"]))
+            results.append(("start to tray icon, " + label, m["start"], START_GOAL[clips], "ms",
+                            ""))
+            results.append(("resident memory idle, " + label, m["rss"], MEMORY_GOAL[clips], "MB",
+                            ""))
+            results.append(("resident memory after a search, " + label, m["searched"],
+                            SEARCHED_GOAL[clips], "MB", ""))
         gap = measure_big_copy()
         results.append(("longest event-loop gap, 100 MB copy", gap, 250, "ms", ""))
     except Failure as error:
         print("speed: " + str(error))
         return 1
     print("\n== Desktop speed")
-    missed = 0
     for name, value, goal, unit, note in results:
-        met = value <= goal
-        missed += not met
-        print("%-46s %8.1f %s  (goal %d %s) %s %s" % (name, value, unit, goal, unit,
-                                                     "met" if met else "MISSED", note))
+        print("%-52s %8.1f %s  (goal %d %s) %s %s" % (name, value, unit, goal, unit,
+                                                     "met" if value <= goal else "MISSED", note))
     return 0
 
 

@@ -183,6 +183,41 @@ TEST_F(AppDelegateTest, ALargeCopyStillBeingWrittenIsKeptWhenTheApplicationEnds)
     EXPECT_EQ(d.clipStore().clipFullText(d.clipStore().clips()[0]), large);
 }
 
+TEST_F(AppDelegateTest, TheLastChangeStillBeingWrittenReachesTheDiskBeforeTheApplicationEnds) {
+    AppDelegate& d = launch();
+    fake.files.holdBackgroundWrites(true);
+    copyElsewhere("first");
+    copyElsewhere("second");
+    EXPECT_EQ(fake.files.heldBackgroundWrites(), 1u);
+    d.applicationWillTerminate();
+    EXPECT_EQ(fake.files.heldBackgroundWrites(), 0u);
+    const auto saved = decodeHistory(fake.files.files().at(d.clipStore().fileURL().string()));
+    ASSERT_EQ(saved.clips.size(), 2u);
+    EXPECT_EQ(saved.clips[0].text, "second");
+}
+
+TEST_F(AppDelegateTest, AFailingSaveIsNotifiedOnceWithItsReasonAndAgainAfterASuccess) {
+    launch();
+    const auto historyFile = app->clipStore().fileURL();
+    fake.files.failWrites([&](const std::filesystem::path& path) { return path == historyFile; });
+    copyElsewhere("one");
+    copyElsewhere("two");
+    ASSERT_EQ(fake.statusItem.messages().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages()[0].title, "The history could not be saved");
+    EXPECT_EQ(fake.statusItem.messages()[0].body,
+              historyFile.string() +
+                  ": Permission denied. It is kept in memory and saved as soon as that works "
+                  "again.");
+
+    fake.files.failNothing();
+    copyElsewhere("three");
+    EXPECT_EQ(fake.statusItem.messages().size(), 1u);
+    fake.files.failWrites([&](const std::filesystem::path& path) { return path == historyFile; });
+    copyElsewhere("four");
+    EXPECT_EQ(fake.statusItem.messages().size(), 2u);
+    EXPECT_THAT(clipTexts(), ElementsAre("four", "three", "two", "one"));
+}
+
 TEST_F(AppDelegateTest, TheSharedDelegateGoesAwayWithIt) {
     launch();
     EXPECT_EQ(AppDelegate::shared(), app.get());

@@ -475,7 +475,7 @@ TEST_F(ClipStoreTest, ClearingAndAddingAtOnceKeepTheOrderOfTheWaitingClips) {
     s.addClipInBackground(clip(std::string(70000, 'w')));
     s.addClipInBackground(clip("waiting"));
     EXPECT_EQ(s.addClip(clip("at once")), AddClipResult::added);
-    EXPECT_EQ(files.heldBackgroundWrites(), 0u);
+    EXPECT_EQ(files.filesUnder(kOverflowDir).size(), 1u);
     ASSERT_EQ(s.clips().size(), 3u);
     EXPECT_EQ(s.clips()[0].text, "at once");
     EXPECT_EQ(s.clips()[1].text, "waiting");

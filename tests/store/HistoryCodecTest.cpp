@@ -101,7 +101,7 @@ TEST(HistoryCodec, JoinedClipObjectsAreTheCompactHistory) {
     }
     joined += ']';
     EXPECT_EQ(joined, encodeHistory(clips, JsonWriter::Layout::compact));
-    EXPECT_EQ(encodeHistory({}, JsonWriter::Layout::pretty), "[]");
+    EXPECT_EQ(encodeHistory(std::vector<ClipItem>{}, JsonWriter::Layout::pretty), "[]");
 }
 
 TEST(HistoryCodec, AFileWithoutTheOptionalKeysLoadsWithDefaults) {

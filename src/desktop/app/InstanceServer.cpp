@@ -4,6 +4,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QPointer>
 #include <QTimer>
 #include <cerrno>
 #include <functional>
@@ -69,7 +70,15 @@ private:
         m_readable.setEnabled(false);
         std::string data = m_reader.takeData();
         m_requestBytes = data.size();
-        m_reply = m_service.answerMessage(m_reader.header(), std::move(data));
+        // A command that changed the history is answered once the change is in the file.
+        m_service.answerMessage(m_reader.header(), std::move(data),
+                                [self = QPointer<Connection>(this)](std::string reply) {
+                                    if (self) self->replyReady(std::move(reply));
+                                });
+    }
+
+    void replyReady(std::string reply) {
+        m_reply = std::move(reply);
         // A caller that stops reading its reply gets as long as one that is slow to send.
         m_deadline.start(kReplyDeadlineMs);
         write();

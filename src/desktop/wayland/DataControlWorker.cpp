@@ -265,7 +265,7 @@ private:
     }
 
     void notifyRead(std::uint64_t change, PasteboardContent content) {
-        m_onNotice({DataControlNotice::Kind::contentRead, change, std::move(content)});
+        m_onNotice({ClipboardNotice::Kind::contentRead, change, std::move(content)});
     }
 
     // A read of a change that is no longer the clipboard's ends empty at once.
@@ -279,11 +279,17 @@ private:
 
     void takeSelection(zwlr_data_control_offer_v1* offer) {
         abandonReadings();
+        const bool hadCopy = m_current.has_value();
         if (m_current) {
             forgetOffer(m_current->offer);
             m_current.reset();
         }
-        if (!offer) return;  // the owner left: nothing to read, no copy
+        if (!offer) {
+            // The owner of a copy left: an empty clipboard, a change with nothing to read, and
+            // the main thread may keep what it knew of the copy.
+            if (hadCopy) m_onNotice({ClipboardNotice::Kind::ownerChanged, ++m_changes, {}, true});
+            return;
+        }
         const std::set<std::string>& types = m_offers[offer];
         if (m_initial || types.count(kOwnWriteType)) {
             // The content found at start and the application's own writes are no copies.
@@ -291,7 +297,7 @@ private:
             return;
         }
         m_current = Current{++m_changes, offer};
-        m_onNotice({DataControlNotice::Kind::ownerChanged, m_current->change, {}});
+        m_onNotice({ClipboardNotice::Kind::ownerChanged, m_current->change, {}});
     }
 
     void forgetOffer(zwlr_data_control_offer_v1* offer) {

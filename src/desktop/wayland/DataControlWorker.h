@@ -11,20 +11,10 @@
 #include <thread>
 #include <variant>
 
+#include "desktop/ClipboardNotice.h"
 #include "platform/Pasteboard.h"
 
 namespace kelvaro::wayland {
-
-// What the worker tells the main thread.
-struct DataControlNotice {
-    enum class Kind {
-        ownerChanged,  // another client took the clipboard: a new change, nothing read yet
-        contentRead,   // the read of a change ended (empty when it failed or was overtaken)
-    };
-    Kind kind = Kind::ownerChanged;
-    std::uint64_t change = 0;
-    PasteboardContent content;
-};
 
 // The Wayland side of the clipboard through the data-control protocol, on a thread and a
 // connection of its own, so that no clipboard owner can ever hold up the main thread. It numbers
@@ -42,7 +32,7 @@ public:
         std::chrono::milliseconds transferTimeout{10000};
     };
     // Called on the worker's thread.
-    using NoticeHandler = std::function<void(DataControlNotice)>;
+    using NoticeHandler = std::function<void(ClipboardNotice)>;
 
     // Null when there is no Wayland compositor or it offers no data-control (or no seat).
     static std::unique_ptr<DataControlWorker> start(NoticeHandler onNotice, Options options);

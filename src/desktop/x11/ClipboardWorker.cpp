@@ -80,11 +80,13 @@ public:
             m_x->get(), xcb_get_selection_owner(m_x->get(), m_manager), nullptr));
         m_wantsManager = manager && manager->owner == XCB_WINDOW_NONE;
         if (m_wantsManager) requestTimestamp();
-        xcb_xfixes_select_selection_input(
-            m_x->get(), m_window, m_clipboard,
-            XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
-                XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
-                XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        for (const xcb_atom_t selection : {m_clipboard, m_manager}) {
+            xcb_xfixes_select_selection_input(
+                m_x->get(), m_window, selection,
+                XCB_XFIXES_SELECTION_EVENT_MASK_SET_SELECTION_OWNER |
+                    XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_WINDOW_DESTROY |
+                    XCB_XFIXES_SELECTION_EVENT_MASK_SELECTION_CLIENT_CLOSE);
+        }
         // Requests without room for the request header and property arguments.
         const std::size_t room = m_x->maximumRequestBytes() - 1024;
         m_incrThreshold = std::min(m_options.incrThresholdBytes, room);
@@ -247,9 +249,21 @@ private:
     // Reading another client's copy.
 
     void onOwnerChange(const xcb_xfixes_selection_notify_event_t& event) {
+        if (event.selection == m_manager) {
+            // A manager that leaves (another one, or an earlier run of this application whose
+            // going the server had not yet seen at start) leaves the place to this one.
+            if (event.owner == XCB_WINDOW_NONE && !m_wantsManager) {
+                m_wantsManager = true;
+                requestTimestamp();
+            }
+            return;
+        }
         if (event.selection != m_clipboard) return;
         // The application's own write was counted by the writer.
         if (event.owner == m_window) return;
+        // An owner that goes while an own write waits for its timestamp (one that handed its
+        // content over and quit) leaves the clipboard to that write, not empty.
+        if (event.owner == XCB_WINDOW_NONE && !m_pendingOwnTexts.empty()) return;
         // Told at once, before anything is read: whether the copy is read at all is decided
         // there. An owner that went away leaves an empty clipboard, a change with nothing to read.
         abandonRead();

@@ -13,24 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "desktop/ClipboardNotice.h"
 #include "platform/Pasteboard.h"
 
 namespace kelvaro::x11 {
 
-// What one copy offered, as far as it was read.
 using ClipboardContent = PasteboardContent;
-
-// What the worker tells the main thread: another client took CLIPBOARD (change numbers count
-// these, from 1) or its owner went away, leaving it empty; the read of such a change ended; or an
-// owner that quits asks the clipboard manager to keep its content (change is then the number of
-// the request, for answerHandOver).
-struct ClipboardNotice {
-    enum class Kind { ownerChanged, contentRead, ownerLeaving };
-    Kind kind = Kind::ownerChanged;
-    std::uint64_t change = 0;
-    ClipboardContent content;  // of a contentRead: empty when nothing could be read
-    bool emptied = false;      // of an ownerChanged: the owner went away
-};
 
 // The X side of the clipboard, on a thread and a connection of its own, so that no clipboard
 // owner can ever hold up the main thread. It watches CLIPBOARD's owner (XFixes) and tells of each

@@ -1,8 +1,5 @@
 #include "desktop/x11/X11Pasteboard.h"
 
-#include <QMetaObject>
-
-#include <algorithm>
 #include <utility>
 
 namespace kelvaro::x11 {
@@ -12,80 +9,12 @@ std::unique_ptr<X11Pasteboard> X11Pasteboard::create(const char* display,
     std::unique_ptr<X11Pasteboard> pasteboard(new X11Pasteboard);
     X11Pasteboard* self = pasteboard.get();
     pasteboard->m_worker = ClipboardWorker::start(
-        display,
-        [self](ClipboardNotice notice) {
-            // Runs on the worker's thread; the notice moves to the main thread whole.
-            auto shared = std::make_shared<ClipboardNotice>(std::move(notice));
-            QMetaObject::invokeMethod(
-                &self->m_mainThread, [self, shared] { self->receive(std::move(*shared)); },
-                Qt::QueuedConnection);
-        },
-        options);
+        display, [self](ClipboardNotice notice) { self->deliver(std::move(notice)); }, options);
     if (!pasteboard->m_worker) return nullptr;
     return pasteboard;
 }
 
+// The worker stops here, before the main thread's receiver goes with the base.
 X11Pasteboard::~X11Pasteboard() = default;
-
-void X11Pasteboard::receive(ClipboardNotice notice) {
-    if (notice.kind == ClipboardNotice::Kind::ownerLeaving) {
-        const std::int64_t before = m_changeCount;
-        ownerLeaving.emit();
-        m_worker->answerHandOver(notice.change, m_changeCount != before);
-        return;
-    }
-    if (notice.kind == ClipboardNotice::Kind::ownerChanged) {
-        if (notice.emptied) {
-            // Still the change that went: a listener that knows its content may keep it.
-            const std::int64_t before = m_changeCount;
-            ownerLeaving.emit();
-            if (m_changeCount != before) return;
-        }
-        ++m_changeCount;
-        m_currentChange = notice.change;
-        changed.emit();
-        return;
-    }
-    const auto found =
-        std::find_if(m_pendingReads.begin(), m_pendingReads.end(),
-                     [&](const PendingRead& read) { return read.change == notice.change; });
-    // A read answered already: an own write replaced it meanwhile.
-    if (found == m_pendingReads.end()) return;
-    ContentHandler done = std::move(found->done);
-    m_pendingReads.erase(found);
-    done(std::move(notice.content));
-}
-
-void X11Pasteboard::readContent(std::int64_t changeCount, ContentHandler done) {
-    if (changeCount != m_changeCount || !m_currentChange) {
-        answerEmpty(std::move(done));
-        return;
-    }
-    const std::uint64_t change = *m_currentChange;
-    // One read per change: a second request takes over from the first.
-    for (auto it = m_pendingReads.begin(); it != m_pendingReads.end(); ++it) {
-        if (it->change != change) continue;
-        answerEmpty(std::move(it->done));
-        m_pendingReads.erase(it);
-        break;
-    }
-    m_pendingReads.push_back({change, std::move(done)});
-    m_worker->read(change);
-}
-
-void X11Pasteboard::setPlainText(const std::string& text) {
-    // The change counts at once, as the caller marks it as its own right after the call; reads
-    // still under way are of content this write replaced.
-    ++m_changeCount;
-    m_currentChange.reset();
-    for (PendingRead& read : m_pendingReads) answerEmpty(std::move(read.done));
-    m_pendingReads.clear();
-    m_worker->own(std::make_shared<const std::string>(text));
-}
-
-void X11Pasteboard::answerEmpty(ContentHandler done) {
-    QMetaObject::invokeMethod(
-        &m_mainThread, [done = std::move(done)] { done({}); }, Qt::QueuedConnection);
-}
 
 }  // namespace kelvaro::x11

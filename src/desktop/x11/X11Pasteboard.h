@@ -1,51 +1,32 @@
 #pragma once
 
-#include <QObject>
-
-#include <cstdint>
 #include <memory>
-#include <optional>
-#include <vector>
 
+#include "desktop/WorkerPasteboard.h"
 #include "desktop/x11/ClipboardWorker.h"
-#include "platform/Pasteboard.h"
 
 namespace kelvaro::x11 {
 
-// The CLIPBOARD selection as the general pasteboard. A worker thread watches the selection's
-// owner and tells of each change another client makes as it happens: the change count moves then,
-// before anything is read. Content is read by the worker only when asked for, and handed to the
-// main thread when the read ends; nothing here waits on another client. Own writes count as
-// changes at once and replace whatever read was still under way.
-class X11Pasteboard final : public Pasteboard {
+// The CLIPBOARD selection as the general pasteboard, watched, read and served by a worker
+// thread with a connection of its own.
+class X11Pasteboard final : public WorkerPasteboard {
 public:
     // Null when there is no X display to connect to.
     static std::unique_ptr<X11Pasteboard> create(const char* display = nullptr,
                                                  ClipboardWorker::Options options = {});
     ~X11Pasteboard() override;
 
-    std::int64_t changeCount() const override { return m_changeCount; }
-    void readContent(std::int64_t changeCount, ContentHandler done) override;
-    void setPlainText(const std::string& text) override;
-    bool announcesChanges() const override { return true; }
-
 private:
-    struct PendingRead {
-        std::uint64_t change;
-        ContentHandler done;
-    };
-
     X11Pasteboard() = default;
-    void receive(ClipboardNotice notice);
-    // Runs done with nothing on a later turn of the main thread.
-    void answerEmpty(ContentHandler done);
+    void startRead(std::uint64_t change) override { m_worker->read(change); }
+    void startOwning(std::shared_ptr<const std::string> text) override {
+        m_worker->own(std::move(text));
+    }
+    void answerHandOver(std::uint64_t request, bool kept) override {
+        m_worker->answerHandOver(request, kept);
+    }
 
-    QObject m_mainThread;  // the receiver of the worker's notices
-    std::int64_t m_changeCount = 0;
-    // The worker's number of the change that is the clipboard's now; absent after an own write.
-    std::optional<std::uint64_t> m_currentChange;
-    std::vector<PendingRead> m_pendingReads;
-    std::unique_ptr<ClipboardWorker> m_worker;  // declared last: stopped before the rest goes
+    std::unique_ptr<ClipboardWorker> m_worker;
 };
 
 }  // namespace kelvaro::x11

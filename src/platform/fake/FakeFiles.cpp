@@ -72,22 +72,27 @@ FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::st
     return FileStatus::success();
 }
 
-void FakeFiles::writeAtomicallyInBackground(const std::filesystem::path& path,
-                                            std::shared_ptr<const std::string> bytes,
-                                            WriteDone done) {
+void FakeFiles::writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+                                            Sync sync, WriteDone done) {
     if (!m_holdBackgroundWrites) {
-        Files::writeAtomicallyInBackground(path, std::move(bytes), std::move(done));
+        Files::writeAtomicallyInBackground(path, std::move(source), sync, std::move(done));
         return;
     }
-    m_heldWrites.push_back({path, std::move(bytes), std::move(done)});
+    m_heldWrites.push_back({path, std::move(source), std::move(done)});
+}
+
+bool FakeFiles::finishOneBackgroundWrite() {
+    if (m_heldWrites.empty()) return false;
+    HeldWrite write = std::move(m_heldWrites.front());
+    m_heldWrites.pop_front();
+    const std::shared_ptr<const std::string> bytes = write.source();
+    write.done(writeAtomically(write.path, *bytes));
+    return true;
 }
 
 void FakeFiles::finishBackgroundWrites() {
     // A done may hand over the next write; it is finished too.
-    while (!m_heldWrites.empty()) {
-        HeldWrite write = std::move(m_heldWrites.front());
-        m_heldWrites.pop_front();
-        write.done(writeAtomically(write.path, *write.bytes));
+    while (finishOneBackgroundWrite()) {
     }
 }
 

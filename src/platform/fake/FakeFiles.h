@@ -28,11 +28,14 @@ public:
     BoundedRead readRegularFile(const std::filesystem::path& path,
                                 std::size_t maxBytes) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
-    // At once, unless holdBackgroundWrites: then each waits for finishBackgroundWrites.
-    void writeAtomicallyInBackground(const std::filesystem::path& path,
-                                     std::shared_ptr<const std::string> bytes,
-                                     WriteDone done) override;
+    // At once, unless holdBackgroundWrites: then each waits for finishBackgroundWrites (or
+    // finishOneBackgroundWrite), and its bytes are made only then, as on a writer thread.
+    using Files::writeAtomicallyInBackground;
+    void writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+                                     Sync sync, WriteDone done) override;
     void finishBackgroundWrites() override;
+    // Makes the oldest held write and calls its done; false when none is held.
+    bool finishOneBackgroundWrite();
     // /tmp/<prefix>000001, then 000002...; fails when writes under /tmp fail.
     FileStatus createPrivateTemporaryDirectory(std::string_view prefix,
                                                std::filesystem::path& created) override;
@@ -86,7 +89,7 @@ private:
     int m_writeCount = 0;
     struct HeldWrite {
         std::filesystem::path path;
-        std::shared_ptr<const std::string> bytes;
+        ByteSource source;
         WriteDone done;
     };
     bool m_holdBackgroundWrites = false;

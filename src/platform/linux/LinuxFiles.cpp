@@ -161,11 +161,11 @@ Files::BoundedRead LinuxFiles::readRegularFile(const std::filesystem::path& path
 FileStatus LinuxFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
     // No fsync: the history is rewritten on every copy, and ext4 and btrfs already flush a file
     // that replaces another by rename.
-    return replaceFile(path, bytes, Sync::no);
+    return replaceFile(path, bytes, Sync::none);
 }
 
 FileStatus LinuxFiles::writeDurably(const std::filesystem::path& path, std::string_view bytes) {
-    return replaceFile(path, bytes, Sync::yes);
+    return replaceFile(path, bytes, Sync::durable);
 }
 
 FileStatus LinuxFiles::replaceFile(const std::filesystem::path& path, std::string_view bytes,
@@ -175,7 +175,7 @@ FileStatus LinuxFiles::replaceFile(const std::filesystem::path& path, std::strin
     std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
     if (fd < 0) return FileStatus::failure(errnoMessage(path, errno));
-    if (!writeAll(fd, bytes) || (sync == Sync::yes && ::fdatasync(fd) != 0)) {
+    if (!writeAll(fd, bytes) || (sync == Sync::durable && ::fdatasync(fd) != 0)) {
         const int error = errno;
         ::close(fd);
         ::unlink(temp.c_str());
@@ -186,7 +186,7 @@ FileStatus LinuxFiles::replaceFile(const std::filesystem::path& path, std::strin
         ::unlink(temp.c_str());
         return FileStatus::failure(errnoMessage(path, error));
     }
-    if (sync == Sync::yes) {
+    if (sync == Sync::durable) {
         // The rename itself lives in the folder.
         const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const bool synced = dir >= 0 && ::fsync(dir) == 0;

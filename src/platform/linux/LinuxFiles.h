@@ -38,7 +38,6 @@ public:
     void log(std::string_view line) override;
 
 private:
-    enum class Sync { no, yes };
     FileStatus replaceFile(const std::filesystem::path& path, std::string_view bytes, Sync sync);
 };
 
