@@ -38,14 +38,14 @@ void InstanceService::answerOnceSaved(const InstanceRequest& request, ReplyReady
         ready(std::move(reply));
         return;
     }
-    store.whenSaved([reply = std::move(reply), ready = std::move(ready)](
-                        const FileStatus& saved) mutable {
-        if (!saved) {
-            reply.status = kExitFailure;
-            reply.errors += historyNotSavedMessage(saved);
-        }
-        ready(std::move(reply));
-    });
+    store.whenSaved(
+        [reply = std::move(reply), ready = std::move(ready)](const FileStatus& saved) mutable {
+            if (!saved) {
+                reply.status = kExitFailure;
+                reply.errors += historyNotSavedMessage(saved);
+            }
+            ready(std::move(reply));
+        });
 }
 
 void InstanceService::answerMessage(std::string_view header, std::string data,
@@ -55,10 +55,9 @@ void InstanceService::answerMessage(std::string_view header, std::string data,
         ready(encodeInstanceReply({kExitUsage, {}, "kelvaro: invalid request: " + *error + "\n"}));
         return;
     }
-    answerOnceSaved(std::get<InstanceRequest>(request),
-                    [ready = std::move(ready)](InstanceReply reply) {
-                        ready(encodeInstanceReply(reply));
-                    });
+    answerOnceSaved(
+        std::get<InstanceRequest>(request),
+        [ready = std::move(ready)](InstanceReply reply) { ready(encodeInstanceReply(reply)); });
 }
 
 }  // namespace kelvaro

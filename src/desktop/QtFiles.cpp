@@ -17,8 +17,7 @@ QtFiles::~QtFiles() {
 
 void QtFiles::writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
                                           Sync sync, WriteDone done) {
-    auto write =
-        std::make_shared<Write>(Write{path, std::move(source), sync, std::move(done), {}});
+    auto write = std::make_shared<Write>(Write{path, std::move(source), sync, std::move(done), {}});
     {
         const std::lock_guard lock(m_mutex);
         m_writes.push_back(std::move(write));

@@ -33,7 +33,7 @@ public:
 private:
     struct Write {
         std::filesystem::path path;
-        ByteSource source;                 // run and let go of on the writer thread
+        ByteSource source;  // run and let go of on the writer thread
         Sync sync;
         WriteDone done;                    // touched on the main thread only
         std::optional<FileStatus> status;  // set by the writer thread

@@ -740,8 +740,8 @@ bool ClipStore::trim() {
     const TrimPlan plan = planTrim(m_maxClips, m_maxTotalSizeMB);
     if (plan.removed == 0) return false;
     // Trimming takes clips from the end, so only the tail from the first one taken is walked.
-    const auto first = static_cast<std::size_t>(
-        std::find(plan.flags.begin(), plan.flags.end(), 1) - plan.flags.begin());
+    const auto first = static_cast<std::size_t>(std::find(plan.flags.begin(), plan.flags.end(), 1) -
+                                                plan.flags.begin());
     removeClipsFrom(first, [&](std::size_t i) { return plan.flags[i] != 0; });
     return true;
 }

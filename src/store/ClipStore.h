@@ -281,8 +281,8 @@ private:
     };
     std::shared_ptr<WriteKeepAlive> m_writeKeepAlive;
     bool m_retryPending = false;
-    FileStatus m_lastWrite;      // the outcome of that write
-    std::string m_saveError;     // empty while saving works
+    FileStatus m_lastWrite;   // the outcome of that write
+    std::string m_saveError;  // empty while saving works
     struct SaveWaiter {
         std::uint64_t saveNumber;
         SaveDone done;

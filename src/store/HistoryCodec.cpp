@@ -144,8 +144,9 @@ std::string encodeRecords(std::span<const ClipRecord* const> records, JsonWriter
 }
 
 std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout) {
-    return encodeClips(clips.records(), layout,
-                       [](const SharedClipRecord& record) -> const ClipItem& { return record->clip; });
+    return encodeClips(
+        clips.records(), layout,
+        [](const SharedClipRecord& record) -> const ClipItem& { return record->clip; });
 }
 
 namespace {

@@ -9,8 +9,8 @@
 
 #include "capture/ClipItem.h"
 #include "json/JsonWriter.h"
-#include "store/ClipList.h"
 #include "platform/Time.h"
+#include "store/ClipList.h"
 
 namespace kelvaro {
 

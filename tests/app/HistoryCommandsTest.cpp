@@ -63,8 +63,8 @@ TEST_F(HistoryCommandsTest, AChangeThatCannotBeSavedIsAFailureThatSaysWhy) {
              {"add", "lost"}, {"pin", "1"}, {"rename", "1", "name"}, {"clear"}}) {
         const Outcome o = run(args);
         EXPECT_EQ(o.status, 1) << args[0];
-        EXPECT_EQ(o.err, "kelvaro: the history could not be saved: " + history +
-                             ": Permission denied\n")
+        EXPECT_EQ(o.err,
+                  "kelvaro: the history could not be saved: " + history + ": Permission denied\n")
             << args[0];
     }
     // Reading changes nothing, so it does not fail.
