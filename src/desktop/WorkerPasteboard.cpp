@@ -28,7 +28,9 @@ void WorkerPasteboard::receive(ClipboardNotice notice) {
         if (notice.emptied) {
             // Still the change that went: a listener that knows its content may keep it.
             const std::int64_t before = m_changeCount;
+            m_keepingLeftContent = true;
             ownerLeaving.emit();
+            m_keepingLeftContent = false;
             if (m_changeCount != before) return;
         }
         ++m_changeCount;
@@ -69,7 +71,12 @@ void WorkerPasteboard::setPlainText(const std::string& text) {
     m_currentChange.reset();
     for (PendingRead& read : m_pendingReads) answerEmpty(std::move(read.done));
     m_pendingReads.clear();
-    startOwning(std::make_shared<const std::string>(text));
+    auto shared = std::make_shared<const std::string>(text);
+    if (m_keepingLeftContent) {
+        startKeeping(std::move(shared));
+    } else {
+        startOwning(std::move(shared));
+    }
 }
 
 void WorkerPasteboard::answerEmpty(ContentHandler done) {

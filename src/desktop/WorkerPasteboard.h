@@ -32,6 +32,11 @@ protected:
     // The worker's side, called on the main thread; each returns at once.
     virtual void startRead(std::uint64_t change) = 0;
     virtual void startOwning(std::shared_ptr<const std::string> text) = 0;
+    // An own write that keeps the content of an owner that went: never over a newer copy that
+    // another client made meanwhile. By default an ordinary own write.
+    virtual void startKeeping(std::shared_ptr<const std::string> text) {
+        startOwning(std::move(text));
+    }
     // Answers an owner's request to keep its content; only a worker that is the clipboard
     // manager receives such requests.
     virtual void answerHandOver(std::uint64_t request, bool kept);
@@ -51,6 +56,7 @@ private:
     // The worker's number of the change that is the clipboard's now; absent after an own write.
     std::optional<std::uint64_t> m_currentChange;
     std::vector<PendingRead> m_pendingReads;
+    bool m_keepingLeftContent = false;  // while listeners hear of an owner that went
 };
 
 }  // namespace kelvaro

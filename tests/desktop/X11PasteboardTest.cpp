@@ -339,6 +339,22 @@ TEST_F(X11PasteboardTest, AnOwnerThatVanishesLeavesItsTextWithAListenerThatKnows
     EXPECT_EQ(content->text, std::nullopt);
 }
 
+TEST_F(X11PasteboardTest, KeepingTheTextOfAnOwnerThatWentNeverTakesANewerCopysPlace) {
+    TestOwner owner({"--slow", "0", "its owner went"});
+    ASSERT_TRUE(owner.ready());
+    ASSERT_TRUE(nextChange());
+    const std::optional<std::string> copied = text();
+    Subscription keeper =
+        pasteboard->ownerLeaving.connect([&] { pasteboard->setPlainText(*copied); });
+    // The owner goes and another client copies before this thread has heard of it.
+    owner.kill();
+    ASSERT_TRUE(xclipCopy("copied right after"));
+    ASSERT_TRUE(waitUntil([&] { return announcements >= 2; }));
+    ASSERT_TRUE(xclipPaste().has_value());  // a round trip: the keeping write was answered
+    QCoreApplication::processEvents();
+    EXPECT_EQ(xclipPaste(), "copied right after");
+}
+
 TEST_F(X11PasteboardTest, AtItsEndTheApplicationHandsItsTextToAnotherManager) {
     pasteboard.reset();
     TestOwner manager({"--manager"});

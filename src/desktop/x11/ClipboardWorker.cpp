@@ -177,6 +177,9 @@ public:
         }
     }
 
+    // The text of an owner that went, in its place.
+    void keep(std::shared_ptr<const std::string> text) { keepText(std::move(text)); }
+
     // A read asked for by the main thread; it always ends in one contentRead notice.
     void startRead(std::uint64_t change) {
         if (change != m_change || !m_changeReadable) {
@@ -263,13 +266,17 @@ private:
         if (event.owner == m_window) return;
         // An owner that goes while an own write waits for its timestamp (one that handed its
         // content over and quit) leaves the clipboard to that write, not empty.
-        if (event.owner == XCB_WINDOW_NONE && !m_pendingOwnTexts.empty()) return;
+        // Nor does the late word of that going once the write has taken the clipboard.
+        if (event.owner == XCB_WINDOW_NONE && (!m_pendingOwnTexts.empty() || m_owned[0].text)) {
+            return;
+        }
         // Told at once, before anything is read: whether the copy is read at all is decided
         // there. An owner that went away leaves an empty clipboard, a change with nothing to read.
         abandonRead();
         ++m_change;
         m_changeTime = event.timestamp;
         m_changeReadable = event.owner != XCB_WINDOW_NONE;
+        if (!m_changeReadable) m_ownerLeftTime = event.timestamp;
         m_onDelivery({ClipboardNotice::Kind::ownerChanged, m_change, {}, !m_changeReadable});
     }
 
@@ -464,10 +471,22 @@ private:
         if (m_pendingOwnTexts.empty()) return;
         std::shared_ptr<const std::string> text = std::move(m_pendingOwnTexts.front());
         m_pendingOwnTexts.pop_front();
-        for (const xcb_atom_t selection : {m_clipboard, m_primary}) {
+        own(std::move(text), time, {m_clipboard, m_primary});
+    }
+
+    // The text of an owner that went: CLIPBOARD is taken with the time the owner went, so that
+    // the server refuses it when another client has taken the clipboard since.
+    void keepText(std::shared_ptr<const std::string> text) {
+        m_changeReadable = false;
+        own(std::move(text), m_ownerLeftTime, {m_clipboard});
+    }
+
+    void own(std::shared_ptr<const std::string> text, xcb_timestamp_t time,
+             std::initializer_list<xcb_atom_t> selections) {
+        for (const xcb_atom_t selection : selections) {
             xcb_set_selection_owner(m_x->get(), m_window, selection, time);
         }
-        for (const xcb_atom_t selection : {m_clipboard, m_primary}) {
+        for (const xcb_atom_t selection : selections) {
             Reply<xcb_get_selection_owner_reply_t> owner(xcb_get_selection_owner_reply(
                 m_x->get(), xcb_get_selection_owner(m_x->get(), selection), nullptr));
             Owned& owned = *ownedFor(selection);
@@ -649,6 +668,7 @@ private:
     std::uint64_t m_change = 0;
     xcb_timestamp_t m_changeTime = XCB_CURRENT_TIME;
     bool m_changeReadable = false;
+    xcb_timestamp_t m_ownerLeftTime = XCB_CURRENT_TIME;
     std::deque<std::shared_ptr<const std::string>> m_pendingOwnTexts;
     std::array<Owned, 2> m_owned;  // CLIPBOARD, PRIMARY
     std::vector<Transfer> m_transfers;
@@ -689,6 +709,10 @@ void ClipboardWorker::own(std::shared_ptr<const std::string> text) {
     queue(Command{std::move(text), 0, std::nullopt});
 }
 
+void ClipboardWorker::keep(std::shared_ptr<const std::string> text) {
+    queue(Command{std::move(text), 0, std::nullopt, true});
+}
+
 void ClipboardWorker::read(std::uint64_t change) {
     queue(Command{nullptr, change, std::nullopt});
 }
@@ -719,7 +743,9 @@ void ClipboardWorker::run() {
             commands.swap(m_commands);
         }
         for (Command& command : commands) {
-            if (command.ownText) {
+            if (command.ownText && command.keep) {
+                m_engine->keep(std::move(command.ownText));
+            } else if (command.ownText) {
                 m_engine->takeOwnText(std::move(command.ownText));
             } else if (command.handOver) {
                 m_engine->answerHandOver(command.handOver->first, command.handOver->second);

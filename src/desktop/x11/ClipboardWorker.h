@@ -64,6 +64,9 @@ public:
     // Reads the content of the change numbered change, if it is still the clipboard's. Any
     // thread; returns at once.
     void read(std::uint64_t change);
+    // Makes the text the content of CLIPBOARD in place of an owner that went, unless another
+    // client has taken the clipboard since. Any thread; returns at once.
+    void keep(std::shared_ptr<const std::string> text);
     // Answers an owner's request to keep its clipboard: kept when an own write with its content
     // was queued before this call.
     void answerHandOver(std::uint64_t handOver, bool kept);
@@ -77,6 +80,7 @@ private:
         std::shared_ptr<const std::string> ownText;
         std::uint64_t readChange = 0;
         std::optional<std::pair<std::uint64_t, bool>> handOver;
+        bool keep = false;  // ownText keeps the content of an owner that went
     };
     void queue(Command command);
 

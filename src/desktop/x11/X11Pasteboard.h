@@ -22,6 +22,9 @@ private:
     void startOwning(std::shared_ptr<const std::string> text) override {
         m_worker->own(std::move(text));
     }
+    void startKeeping(std::shared_ptr<const std::string> text) override {
+        m_worker->keep(std::move(text));
+    }
     void answerHandOver(std::uint64_t request, bool kept) override {
         m_worker->answerHandOver(request, kept);
     }
