@@ -6,8 +6,8 @@
 #
 # The session has no input devices and renders in software. sway refuses to run as root: run as
 # root, the script runs sway as an unprivileged user it creates (kelvaro-e2e) and the command as
-# root, all inside a mount and network namespace of their own with a private /tmp, so that
-# display numbers and sockets never meet another session's. The command sees WAYLAND_DISPLAY (an
+# root, all inside a mount and network namespace of their own with a private folder of X sockets,
+# so that display numbers and sockets never meet another session's. The command sees WAYLAND_DISPLAY (an
 # absolute path), DISPLAY (XWayland) and SWAYSOCK. Exit status 77 with one line on standard error
 # means sway or XWayland is not installed: callers skip.
 set -euo pipefail
@@ -36,9 +36,12 @@ if [ "$(id -u)" = 0 ] && [ -z "${KELVARO_SWAY_NAMESPACE:-}" ]; then
     sleep 0.1
   done
   id "$user" >/dev/null
-  # A private /tmp (with the X sockets' folder) and a network of loopback only.
+  # A private folder of X sockets and a network of loopback only. The rest of /tmp stays as it
+  # is: the command (or the tree it runs from) may live there.
+  mkdir -p /tmp/.X11-unix
   exec env KELVARO_SWAY_NAMESPACE=1 unshare --mount --net --propagation private -- \
-    bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp && exec bash "$0" -- "$@"' "$0" "$@"
+    bash -c 'mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix && exec bash "$0" -- "$@"' \
+    "$0" "$@"
 fi
 
 readonly deadline_seconds=${KELVARO_SWAY_TIMEOUT:-20}
@@ -105,7 +108,7 @@ wait_for "sway" test -e "$sway_runtime/sway-ready"
 export SWAYSOCK WAYLAND_DISPLAY DISPLAY
 SWAYSOCK=$(ls "$sway_runtime"/sway-ipc.*.sock | head -n 1)
 WAYLAND_DISPLAY="$sway_runtime/$(cd "$sway_runtime" && ls wayland-* | grep -v '\.lock$' | head -n 1)"
-# The first X socket of the private /tmp is XWayland's; the server answers once it is ready.
+# The only X socket of the private socket folder is XWayland's; the server answers once ready.
 wait_for "XWayland's socket" sh -c 'ls /tmp/.X11-unix | grep -q "^X"'
 DISPLAY=":$(ls /tmp/.X11-unix | sed -n 's/^X//p' | head -n 1)"
 # XWayland lets in sway's user alone; root, who runs the command, is let in too.
