@@ -317,7 +317,7 @@ void ClipStore::insertAtTop(ClipItem clip) {
     records.insert(records.begin(), std::make_shared<ClipRecord>(ClipRecord{std::move(clip), {}}));
 }
 
-void ClipStore::togglePin(const Uuid& id) {
+void ClipStore::togglePin(Uuid id) {
     const auto index = indexOf(id);
     if (!index) return;
     changeClip(*index, SearchKeys::keep, [](ClipItem& clip) { clip.isPinned = !clip.isPinned; });
@@ -325,7 +325,7 @@ void ClipStore::togglePin(const Uuid& id) {
     changed.emit(StoreProperty::clips);
 }
 
-void ClipStore::renameClip(const Uuid& id, const std::string& name) {
+void ClipStore::renameClip(Uuid id, std::string name) {
     const auto index = indexOf(id);
     if (!index) return;
     changeClip(*index, SearchKeys::drop, [&](ClipItem& clip) {
@@ -339,7 +339,7 @@ void ClipStore::renameClip(const Uuid& id, const std::string& name) {
     changed.emit(StoreProperty::clips);
 }
 
-void ClipStore::markUsed(const Uuid& id) {
+void ClipStore::markUsed(Uuid id) {
     const auto index = indexOf(id);
     if (!index) return;
     changeClip(*index, SearchKeys::keep, [](ClipItem& clip) {
@@ -363,7 +363,7 @@ void ClipStore::clearUnpinned() {
     if (any) changed.emit(StoreProperty::clips);
 }
 
-void ClipStore::deleteClip(const Uuid& id) {
+void ClipStore::deleteClip(Uuid id) {
     if (!removeClipsFrom(0, [&](std::size_t i) { return m_clips[i].id == id; })) return;
     saveHistory();
     changed.emit(StoreProperty::clips);

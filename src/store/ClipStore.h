@@ -89,12 +89,14 @@ public:
     std::size_t addFileClips(std::vector<ClipItem> files);
     // Waits for the overflow write under way and adds the clips waiting behind it.
     void finishWaitingClips();
-    void togglePin(const Uuid& id);
-    void renameClip(const Uuid& id, const std::string& name);
-    void markUsed(const Uuid& id);
+    // The operations on one clip take its id (and name) by value: a caller's reference into the
+    // history would go with the record a change replaces.
+    void togglePin(Uuid id);
+    void renameClip(Uuid id, std::string name);
+    void markUsed(Uuid id);
     void clearUnpinned();
     // Removes every clip with that id and the overflow file no other clip names, saves.
-    void deleteClip(const Uuid& id);
+    void deleteClip(Uuid id);
 
     // Panel state (not persisted).
     std::optional<Uuid> lastUsedID() const;
