@@ -496,7 +496,8 @@ def main():
         # Folders and files left wider than the application makes them, and a leftover.
         d.data_folder = os.path.join(d.env["XDG_DATA_HOME"], "com.KEL.Kelvaro")
         d.config_folder = os.path.join(d.env["XDG_CONFIG_HOME"], "com.KEL.Kelvaro")
-        os.makedirs(d.data_folder)
+        # The command above may have made it already (the instance lock lives beside the history).
+        os.makedirs(d.data_folder, exist_ok=True)
         with open(os.path.join(d.data_folder, LEFTOVER), "w") as f:
             f.write("[")
         for path, mode in ((d.data_folder, 0o755), (d.config_folder, 0o755),
