@@ -491,18 +491,14 @@ void ClipStore::loadHistory() {
         m_unusableHistoryReason = "could not be read";
         return;
     }
-    HistoryDecodeResult decoded = decodeHistory(*bytes, bytes->capacity() - bytes->size());
+    HistoryRecordsResult decoded = decodeHistoryRecords(*bytes, bytes->capacity() - bytes->size());
     if (!decoded.ok()) {
         m_unusableHistoryReason = "could not be decoded (" + decoded.error + ")";
         return;
     }
-    auto& records = m_clips.records();
-    records.reserve(decoded.clips.size());
+    m_clips.records() = std::move(decoded.records);
     m_totalByteSize = 0;
-    for (ClipItem& clip : decoded.clips) {
-        m_totalByteSize += clipByteSize(clip);
-        records.push_back(std::make_shared<ClipRecord>(ClipRecord{std::move(clip), {}}));
-    }
+    for (const ClipItem& clip : m_clips) m_totalByteSize += clipByteSize(clip);
 }
 
 void ClipStore::saveHistory() {

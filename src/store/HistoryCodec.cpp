@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
 namespace kelvaro {
 
@@ -280,27 +282,11 @@ constexpr std::pair<Key, std::string_view> kRequiredKeys[] = {
     {kUseCount, "useCount"},
 };
 
-const char* kindName(simdjson::dom::element_type type) {
-    using simdjson::dom::element_type;
-    switch (type) {
-        case element_type::ARRAY:
-            return "an array";
-        case element_type::OBJECT:
-            return "an object";
-        case element_type::INT64:
-        case element_type::UINT64:
-            return "an integer";
-        case element_type::DOUBLE:
-            return "a number with a fraction or exponent";
-        case element_type::STRING:
-            return "a string";
-        case element_type::BOOL:
-            return "true or false";
-        case element_type::NULL_VALUE:
-            return "null";
-    }
-    return "a value";
-}
+namespace od = simdjson::ondemand;
+
+// Values under keys this format does not know are checked as deeply as this, and no deeper: a
+// document nested beyond it is refused rather than walked at the cost of the stack.
+constexpr std::size_t kMostNesting = 1024;
 
 // A value quoted for a message, cut short (on a character boundary) when it is long.
 std::string quotedForMessage(std::string_view value) {
@@ -318,42 +304,68 @@ std::string quotedForMessage(std::string_view value) {
     return out;
 }
 
-// Decodes the clip objects of one document. Every problem is described once, in the words of
-// the file, and stops the whole decoding.
+std::string notValidJson(simdjson::error_code error) {
+    return std::string("not valid JSON: ") + simdjson::error_message(error);
+}
+
+// What a value is, in the words of a message.
+template <typename Value>
+const char* kindName(Value& value) {
+    od::json_type type{};
+    if (value.type().get(type) != simdjson::SUCCESS) return "a value";
+    switch (type) {
+        case od::json_type::array:
+            return "an array";
+        case od::json_type::object:
+            return "an object";
+        case od::json_type::number: {
+            od::number_type number{};
+            if (value.get_number_type().get(number) != simdjson::SUCCESS) return "a number";
+            return number == od::number_type::floating_point_number
+                       ? "a number with a fraction or exponent"
+                       : "an integer";
+        }
+        case od::json_type::string:
+            return "a string";
+        case od::json_type::boolean:
+            return "true or false";
+        case od::json_type::null:
+            return "null";
+    }
+    return "a value";
+}
+
+// Decodes the clip objects of one document as the parser walks it, without a tree of the whole
+// document beside it: a text without escapes is copied straight from the file's bytes into its
+// clip. Every problem is described once, in the words of the file, and stops the whole decoding.
 class ClipReader {
 public:
-    // Reads one clip object; false with `error` set when it cannot be taken.
-    bool read(simdjson::dom::object object, std::size_t number, std::vector<ClipItem>& out) {
+    // Reads one clip object into `clip`; false with `error` set when it cannot be taken.
+    bool read(od::object& object, std::size_t number, ClipItem& clip) {
         m_number = number;
-        // Filled in place as the fields come, while their bytes are still in the cache. Every
-        // field is given: a default ClipItem would first draw a random id.
-        ClipItem& clip = out.emplace_back(ClipItem{
-            .id = Uuid(),
-            .text = {},
-            .type = ClipType::plainText,
-            .sourceApp = std::nullopt,
-            .createdAt = {},
-            .isPinned = false,
-            .customName = std::nullopt,
-            .useCount = 0,
-            .isOverflow = false,
-            .overflowPath = std::nullopt,
-            .overflowByteCount = std::nullopt,
-            .hasEmoji = false,
-        });
         unsigned seen = 0;   // keys met, null or not
         unsigned given = 0;  // keys met with a value other than null
-        for (const auto field : object) {
-            const Key key = keyOf(field.key);
-            if (key == kUnknown) continue;  // other writers' keys are no business of ours
+        for (auto member : object) {
+            od::field field;
+            if (const auto code = std::move(member).get(field)) return failJson(code);
+            std::string_view name;
+            if (!readKey(field, name)) return false;
+            const Key key = keyOf(name);
+            // Other writers' keys are no business of ours, but they must be JSON all the same.
+            if (key == kUnknown) {
+                if (!checkValue(field.value(), 1)) return false;
+                continue;
+            }
             // The same key twice is ambiguous (readers differ on which one counts) and is never
             // written by this format's writer, so such an object counts as damaged.
-            if (seen & key) return fail("key " + quotedForMessage(field.key) + " appears twice");
+            if (seen & key) return fail("key " + quotedForMessage(name) + " appears twice");
             seen |= key;
-            const simdjson::dom::element value = field.value;
-            if (value.is_null()) continue;  // null counts as absent
+            od::value& value = field.value();
+            bool null = false;
+            if (!readNull(value, null)) return false;
+            if (null) continue;  // null counts as absent
             given |= key;
-            if (!readField(key, field.key, value, clip)) return false;
+            if (!readField(key, name, value, clip)) return false;
         }
         for (const auto& [key, name] : kRequiredKeys) {
             if (given & key) continue;
@@ -369,11 +381,90 @@ public:
         error += problem;
         return false;
     }
+    // The document is not JSON; the parser found it out here.
+    bool failJson(simdjson::error_code code) {
+        error = notValidJson(code);
+        return false;
+    }
 
     std::string error;
 
 private:
-    bool readField(Key key, std::string_view name, simdjson::dom::element value, ClipItem& clip) {
+    bool readKey(od::field& field, std::string_view& name) {
+        // Keys are written plain; only one spelled with escapes needs unescaping.
+        const char* start = field.key().raw();
+        const char* end = start;
+        while (*end != '"' && *end != '\\') ++end;  // the parser found the closing quote
+        if (*end == '"') {
+            name = std::string_view(start, static_cast<std::size_t>(end - start));
+            return true;
+        }
+        if (const auto code = field.unescaped_key().get(name)) return failJson(code);
+        return true;
+    }
+
+    bool readNull(od::value& value, bool& null) {
+        od::json_type type{};
+        if (const auto code = value.type().get(type)) return failJson(code);
+        if (type != od::json_type::null) return true;
+        if (const auto code = value.is_null().get(null)) return failJson(code);
+        if (!null) return failJson(simdjson::N_ATOM_ERROR);
+        return true;
+    }
+
+    // Walks a value no field takes, so that what the parser would otherwise pass over unread is
+    // checked too: a damaged value anywhere makes the document damaged.
+    bool checkValue(od::value value, std::size_t depth) {
+        if (depth > kMostNesting) return failJson(simdjson::DEPTH_ERROR);
+        od::json_type type{};
+        if (const auto code = value.type().get(type)) return failJson(code);
+        switch (type) {
+            case od::json_type::array: {
+                od::array array;
+                if (const auto code = value.get_array().get(array)) return failJson(code);
+                for (auto element : array) {
+                    od::value inner;
+                    if (const auto code = std::move(element).get(inner)) return failJson(code);
+                    if (!checkValue(inner, depth + 1)) return false;
+                }
+                return true;
+            }
+            case od::json_type::object: {
+                od::object object;
+                if (const auto code = value.get_object().get(object)) return failJson(code);
+                for (auto member : object) {
+                    od::field field;
+                    std::string_view name;
+                    if (const auto code = std::move(member).get(field)) return failJson(code);
+                    if (!readKey(field, name) || !checkValue(field.value(), depth + 1))
+                        return false;
+                }
+                return true;
+            }
+            case od::json_type::number: {
+                od::number number;
+                if (const auto code = value.get_number().get(number)) return failJson(code);
+                return true;
+            }
+            case od::json_type::string: {
+                std::string_view text;
+                if (const auto code = value.get_string().get(text)) return failJson(code);
+                return true;
+            }
+            case od::json_type::boolean: {
+                bool flag = false;
+                if (const auto code = value.get_bool().get(flag)) return failJson(code);
+                return true;
+            }
+            case od::json_type::null: {
+                bool null = false;
+                return readNull(value, null);
+            }
+        }
+        return true;
+    }
+
+    bool readField(Key key, std::string_view name, od::value& value, ClipItem& clip) {
         std::string_view text;
         switch (key) {
             case kId: {
@@ -443,18 +534,39 @@ private:
         return false;
     }
 
-    bool wrongType(std::string_view key, simdjson::dom::element value, const char* expected) {
-        return fail(quotedForMessage(key) + " must be " + expected + ", not " +
-                    kindName(value.type()));
+    bool wrongType(std::string_view key, od::value& value, const char* expected) {
+        return fail(quotedForMessage(key) + " must be " + expected + ", not " + kindName(value));
     }
 
-    bool readString(std::string_view key, simdjson::dom::element value, std::string_view& out) {
-        if (value.get_string().get(out) != simdjson::SUCCESS)
-            return wrongType(key, value, "a string");
+    bool isOfType(od::value& value, od::json_type wanted, bool& is) {
+        od::json_type type{};
+        if (const auto code = value.type().get(type)) return failJson(code);
+        is = type == wanted;
         return true;
     }
 
-    bool readOptionalString(std::string_view key, simdjson::dom::element value,
+    // The string's characters: straight from the document's bytes when it holds no escape (the
+    // parser has checked its UTF-8 and that it holds no raw control character), else unescaped
+    // by the parser. The view lasts as long as the document.
+    bool readString(std::string_view key, od::value& value, std::string_view& out) {
+        bool isString = false;
+        if (!isOfType(value, od::json_type::string, isString)) return false;
+        if (!isString) return wrongType(key, value, "a string");
+        // The quoted string and the white space after it.
+        const std::string_view token = value.raw_json_token();
+        const std::size_t closing = token.find_last_of('"');
+        if (closing != 0 && closing != std::string_view::npos) {
+            const std::string_view inside = token.substr(1, closing - 1);
+            if (inside.find('\\') == std::string_view::npos) {
+                out = inside;
+                return true;
+            }
+        }
+        if (const auto code = value.get_string().get(out)) return failJson(code);
+        return true;
+    }
+
+    bool readOptionalString(std::string_view key, od::value& value,
                             std::optional<std::string>& out) {
         std::string_view s;
         if (!readString(key, value, s)) return false;
@@ -462,26 +574,104 @@ private:
         return true;
     }
 
-    bool readBool(std::string_view key, simdjson::dom::element value, bool& out) {
-        if (value.get_bool().get(out) != simdjson::SUCCESS)
-            return wrongType(key, value, "true or false");
+    bool readBool(std::string_view key, od::value& value, bool& out) {
+        bool isBool = false;
+        if (!isOfType(value, od::json_type::boolean, isBool)) return false;
+        if (!isBool) return wrongType(key, value, "true or false");
+        if (const auto code = value.get_bool().get(out)) return failJson(code);
         return true;
     }
 
     // Only an integer literal that fits 64 bits: 1.0 and 1e3 are numbers, not integers.
-    bool readInteger(std::string_view key, simdjson::dom::element value, std::int64_t& out) {
-        if (value.type() == simdjson::dom::element_type::INT64) {
-            out = value.get_int64().value_unsafe();
+    bool readInteger(std::string_view key, od::value& value, std::int64_t& out) {
+        bool isNumber = false;
+        if (!isOfType(value, od::json_type::number, isNumber)) return false;
+        if (!isNumber) return wrongType(key, value, "an integer");
+        od::number_type number{};
+        if (const auto code = value.get_number_type().get(number)) return failJson(code);
+        if (number == od::number_type::signed_integer) {
+            if (const auto code = value.get_int64().get(out)) return failJson(code);
             return true;
         }
-        if (value.type() == simdjson::dom::element_type::UINT64)
-            return fail(quotedForMessage(key) +
-                        " is too large: " + std::to_string(value.get_uint64().value_unsafe()));
+        if (number == od::number_type::unsigned_integer) {
+            std::uint64_t large = 0;
+            if (const auto code = value.get_uint64().get(large)) return failJson(code);
+            return fail(quotedForMessage(key) + " is too large: " + std::to_string(large));
+        }
         return wrongType(key, value, "an integer");
     }
 
     std::size_t m_number = 0;
 };
+
+// A clip whose every field is given: a default ClipItem would first draw a random id.
+ClipItem blankClip() {
+    return ClipItem{
+        .id = Uuid(),
+        .text = {},
+        .type = ClipType::plainText,
+        .sourceApp = std::nullopt,
+        .createdAt = {},
+        .isPinned = false,
+        .customName = std::nullopt,
+        .useCount = 0,
+        .isOverflow = false,
+        .overflowPath = std::nullopt,
+        .overflowByteCount = std::nullopt,
+        .hasEmoji = false,
+    };
+}
+
+// Decodes the whole document, calling newClip() for a clip to fill in place for each clip object
+// in order; the error, empty when the whole document decoded. The caller drops what it made when
+// there is one.
+template <typename NewClip>
+std::string decodeClips(std::string_view json, std::size_t readableBytesAfterEnd, NewClip newClip) {
+    // A byte-order mark is not JSON, but editors add one to files saved as UTF-8; it carries no
+    // content, so an export edited by hand still imports.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
+    if (json.empty()) return "not valid JSON: the document is empty";
+
+    // The history is read once at start and on an import; a parser of its own per document
+    // gives its buffers back at once, rather than keeping them for the life of a long-running
+    // application. Its first pass checks the whole document's UTF-8 and string structure before
+    // anything is read from it; the rest is checked as the clips are read.
+    od::parser parser;
+    std::optional<simdjson::padded_string> copy;
+    if (readableBytesAfterEnd < simdjson::SIMDJSON_PADDING) copy.emplace(json);
+    const simdjson::padded_string_view input =
+        copy ? simdjson::padded_string_view(*copy)
+             : simdjson::padded_string_view(json.data(), json.size(),
+                                            json.size() + readableBytesAfterEnd);
+    od::document document;
+    if (const auto code = parser.iterate(input).get(document)) return notValidJson(code);
+    od::array clips;
+    if (const auto code = document.get_array().get(clips)) {
+        if (code != simdjson::INCORRECT_TYPE) return notValidJson(code);
+        return std::string("not a list of clips: the document is ") + kindName(document) +
+               ", not an array";
+    }
+    ClipReader reader;
+    std::size_t number = 0;
+    for (auto element : clips) {
+        ++number;
+        od::value value;
+        if (const auto code = std::move(element).get(value)) return notValidJson(code);
+        od::object object;
+        if (const auto code = value.get_object().get(object)) {
+            if (code != simdjson::INCORRECT_TYPE) return notValidJson(code);
+            reader.failAt(number, std::string("not an object but ") + kindName(value));
+            return std::move(reader.error);
+        }
+        if (!reader.read(object, number, newClip())) return std::move(reader.error);
+    }
+    // Past the end of the list there is nothing more to read, not even an error.
+    const char* after = nullptr;
+    if (document.current_location().get(after) != simdjson::OUT_OF_BOUNDS)
+        return notValidJson(simdjson::TRAILING_CONTENT);
+    return {};
+}
 
 }  // namespace
 
@@ -494,48 +684,24 @@ std::optional<TimePoint> parseHistoryDate(std::string_view text) {
 static_assert(kHistoryDecodePadding >= simdjson::SIMDJSON_PADDING);
 
 HistoryDecodeResult decodeHistory(std::string_view json, std::size_t readableBytesAfterEnd) {
-    // The history is read once at start and on an import; a parser of its own per document
-    // gives its buffers (some times the document's size) back at once, rather than keeping them
-    // for the life of a long-running application.
-    simdjson::dom::parser parser;
-    // A byte-order mark is not JSON, but editors add one to files saved as UTF-8; it carries no
-    // content, so an export edited by hand still imports.
-    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
-    if (json.starts_with(kByteOrderMark)) json.remove_prefix(kByteOrderMark.size());
     HistoryDecodeResult result;
-    if (json.empty()) {  // a view of nothing may have no bytes at all to hand to the parser
-        result.error = "not valid JSON: the document is empty";
-        return result;
-    }
-    simdjson::dom::element root;
-    // simdjson checks the whole document, its UTF-8 included, before anything is read from it.
-    const bool copyFirst = readableBytesAfterEnd < simdjson::SIMDJSON_PADDING;
-    if (const auto error = parser.parse(json.data(), json.size(), copyFirst).get(root)) {
-        result.error = std::string("not valid JSON: ") + simdjson::error_message(error);
-        return result;
-    }
-    simdjson::dom::array clips;
-    if (root.get_array().get(clips) != simdjson::SUCCESS) {
-        result.error = std::string("not a list of clips: the document is ") +
-                       kindName(root.type()) + ", not an array";
-        return result;
-    }
-    result.clips.reserve(clips.size());
-    ClipReader reader;
-    std::size_t number = 0;
-    for (const simdjson::dom::element element : clips) {
-        ++number;
-        simdjson::dom::object object;
-        if (element.get_object().get(object) != simdjson::SUCCESS) {
-            reader.failAt(number, std::string("not an object but ") + kindName(element.type()));
-            break;
-        }
-        if (!reader.read(object, number, result.clips)) break;
-    }
-    if (!reader.error.empty()) {
-        result.clips = {};
-        result.error = std::move(reader.error);
-    }
+    result.error = decodeClips(json, readableBytesAfterEnd, [&]() -> ClipItem& {
+        return result.clips.emplace_back(blankClip());
+    });
+    if (!result.error.empty()) result.clips = {};
+    return result;
+}
+
+HistoryRecordsResult decodeHistoryRecords(std::string_view json,
+                                          std::size_t readableBytesAfterEnd) {
+    HistoryRecordsResult result;
+    result.error = decodeClips(json, readableBytesAfterEnd, [&]() -> ClipItem& {
+        auto record = std::make_shared<ClipRecord>(ClipRecord{blankClip(), {}});
+        ClipItem& clip = record->clip;
+        result.records.push_back(std::move(record));
+        return clip;
+    });
+    if (!result.error.empty()) result.records = {};
     return result;
 }
 

@@ -248,8 +248,62 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenFile{"arrayOfStrings", R"(["text"])", "clip 1: not an object but a string"},
         BrokenFile{"empty", "", "not valid JSON: the document is empty"},
         BrokenFile{"onlyWhiteSpace", " \n", "not valid JSON: "},
-        BrokenFile{"trailingGarbage", "[] x", "not valid JSON: "}),
+        BrokenFile{"trailingGarbage", "[] x", "not valid JSON: "},
+        BrokenFile{"trailingBracket", withClip(R"("useCount":0)", R"("useCount":0)") + "]",
+                   "not valid JSON: "},
+        BrokenFile{"missingComma", withClip(R"("text":"b",)", R"("text":"b")"), "not valid JSON: "},
+        BrokenFile{"badEscapeInText", withClip(R"("text":"b")", R"("text":"b\q")"),
+                   "not valid JSON: "},
+        BrokenFile{"loneSurrogateInText", withClip(R"("text":"b")", R"("text":"\ud800")"),
+                   "not valid JSON: "}),
     [](const testing::TestParamInfo<BrokenFile>& param) { return std::string(param.param.name); });
+
+// Keys this format does not know are passed over, but their values are JSON like the rest: a
+// damaged value there is a damaged document, however deep it lies.
+INSTANTIATE_TEST_SUITE_P(
+    UnknownKeys, HistoryCodecRejects,
+    testing::Values(
+        BrokenFile{"badAtom", withClip(R"("useCount":0)", R"("useCount":0,"extra":tru)"),
+                   "not valid JSON: "},
+        BrokenFile{"badNull", withClip(R"("useCount":0)", R"("useCount":0,"extra":nul)"),
+                   "not valid JSON: "},
+        BrokenFile{"badNumber", withClip(R"("useCount":0)", R"("useCount":0,"extra":01)"),
+                   "not valid JSON: "},
+        BrokenFile{"badEscapeDeepInside",
+                   withClip(R"("useCount":0)", R"("useCount":0,"extra":{"a":[1,{"b":"\x"}]})"),
+                   "not valid JSON: "},
+        BrokenFile{"trailingCommaInside",
+                   withClip(R"("useCount":0)", R"("useCount":0,"extra":[1,2,])"),
+                   "not valid JSON: "},
+        BrokenFile{"nestedTooDeep",
+                   withClip(R"("useCount":0)", R"("useCount":0,"extra":)" + std::string(5000, '[') +
+                                                   std::string(5000, ']')),
+                   "not valid JSON: "}),
+    [](const testing::TestParamInfo<BrokenFile>& param) { return std::string(param.param.name); });
+
+TEST(HistoryCodec, UnescapesStringsAndKeysSpelledWithEscapes) {
+    const HistoryDecodeResult result = decodeHistory(withClip(
+        R"("text":"b")", R"("t\u0065xt":"line\none\ttab \"quoted\" caf\u00e9 \ud83d\ude80 \\")"));
+    ASSERT_TRUE(result.ok()) << result.error;
+    ASSERT_EQ(result.clips.size(), 2u);
+    EXPECT_EQ(result.clips[1].text, "line\none\ttab \"quoted\" caf\xC3\xA9 \xF0\x9F\x9A\x80 \\");
+}
+
+TEST(HistoryCodec, GivesTheSameClipsAsRecords) {
+    for (const char* name : {"every-field.json", "every-field-pretty.json", "lenient.json"}) {
+        SCOPED_TRACE(name);
+        const std::string file = historyFixture(name);
+        const HistoryDecodeResult clips = decodeHistory(file);
+        const HistoryRecordsResult records = decodeHistoryRecords(file);
+        ASSERT_TRUE(records.ok()) << records.error;
+        ASSERT_EQ(records.records.size(), clips.clips.size());
+        for (std::size_t i = 0; i < clips.clips.size(); ++i)
+            expectSameFields(records.records[i]->clip, clips.clips[i]);
+    }
+    const HistoryRecordsResult broken = decodeHistoryRecords(historyFixture("type-image.json"));
+    EXPECT_FALSE(broken.ok());
+    EXPECT_TRUE(broken.records.empty());
+}
 
 TEST(HistoryCodec, AViewOfNothingIsAnEmptyDocument) {
     EXPECT_EQ(decodeHistory(std::string_view()).error, "not valid JSON: the document is empty");
