@@ -40,14 +40,22 @@ std::string sampleText(std::mt19937_64& random, std::size_t bytes) {
     return text;
 }
 
+// Texts of ASCII alone are searched where they stand; the others through a folded copy.
+enum class Letters { withAccents, asciiOnly };
+
 // `count` distinct clips of about `bytes` each, newest first, a few of them pinned.
-std::vector<ClipItem> sampleClips(std::size_t count, std::size_t bytes) {
+std::vector<ClipItem> sampleClips(std::size_t count, std::size_t bytes,
+                                  Letters letters = Letters::withAccents) {
     std::mt19937_64 random(20240501);
     std::vector<ClipItem> clips(count);
     const TimePoint newest = timeFromUnixSeconds(FakeScheduler::kDefaultStartUnixSeconds);
     for (std::size_t i = 0; i < count; ++i) {
         ClipItem& clip = clips[i];
         clip.text = std::to_string(i) + " " + sampleText(random, bytes);
+        if (letters == Letters::asciiOnly) {
+            for (char& c : clip.text)
+                if (static_cast<unsigned char>(c) >= 0x80) c = 'e';
+        }
         if (i % 100 == 0) clip.text += " Invoice";
         clip.type = i % 7 == 0 ? ClipType::code : ClipType::plainText;
         if (i % 3 == 0) clip.sourceApp = "Text Editor";
@@ -196,13 +204,16 @@ void BM_StartWithHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_StartWithHistory)->Apply(historySizes)->Iterations(5);
 
-// The first search keystroke after start, which folds every clip's search keys once.
+// The first search keystroke after start, which works out how to search each clip's texts, and
+// folds into a copy those that are not ASCII alone: every text here has accented letters, or
+// (the second argument) none.
 void BM_FirstSearch(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     FullHistory setup(count);
     FakeFiles files;
+    const Letters letters = state.range(1) != 0 ? Letters::asciiOnly : Letters::withAccents;
     files.putFile(historyFileIn(files),
-                  encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
+                  encodeHistory(sampleClips(count, 1000, letters), JsonWriter::Layout::compact));
     for (auto _ : state) {
         state.PauseTiming();
         auto store = std::make_unique<ClipStore>(setup.scheduler, files, *setup.settings);
@@ -213,7 +224,10 @@ void BM_FirstSearch(benchmark::State& state) {
         state.ResumeTiming();
     }
 }
-BENCHMARK(BM_FirstSearch)->Apply(historySizes)->Iterations(3);
+BENCHMARK(BM_FirstSearch)
+    ->ArgsProduct({{1000, 10000, 50000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 // The floor for the above: writing the same bytes atomically to the same place.
 void BM_WriteSameBytes(benchmark::State& state) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -11,14 +12,25 @@
 
 namespace kelvaro {
 
-// What a search needs of a clip, folded once on first use and kept with the clip.
+// How a search reads a clip's three texts, worked out by the first search that reads the clip
+// and kept with it. A clip's text is held once: most texts are searched where they stand, and
+// only a text whose folded form differs from it beyond ASCII capitals is held folded as well.
 struct ClipSearchKeys {
-    bool folded = false;
-    // A text that folds to itself (lower-case addresses, code, most of what is copied in some
-    // scripts) is not held a second time: the clip's own text serves.
-    bool textFoldsToItself = false;
-    std::string text, sourceApp, customName;
-    BytePairFilter pairs;  // of the three folded texts
+    enum class Form : std::uint8_t {
+        unknown,        // not worked out yet
+        loweringAscii,  // ASCII: searched as it stands, its capitals compared as small letters
+        asIs,           // its own folded form (or absent)
+        folded,         // searched in its folded copy
+    };
+    Form text = Form::unknown;
+    Form sourceApp = Form::unknown;
+    Form customName = Form::unknown;
+    struct FoldedTexts {
+        std::string text, sourceApp, customName;
+    };
+    // The folded copies of the texts whose form is `folded`; none when no text needs one. Shared
+    // by the records of a clip whose texts did not change.
+    std::shared_ptr<const FoldedTexts> copies;
 };
 
 // One clip of the history. A record never changes once it is in the history: a change to a clip

@@ -789,33 +789,57 @@ bool ClipStore::isTooLargeForHistory(std::int64_t byteCount) const {
 
 // ---- Filter tabs and search -------------------------------------------------------------------
 
-const ClipSearchKeys& ClipStore::searchKeys(std::size_t index) const {
-    const ClipRecord& record = *m_clips.records()[index];
+const ClipSearchKeys& ClipStore::searchKeys(const ClipRecord& record) const {
+    using Form = ClipSearchKeys::Form;
     ClipSearchKeys& keys = record.searchKeys;
-    if (!keys.folded) {
-        const ClipItem& clip = record.clip;
-        keys.text = m_searchFolder.fold(clip.text);
-        keys.sourceApp = clip.sourceApp ? m_searchFolder.fold(*clip.sourceApp) : "";
-        keys.customName = clip.customName ? m_searchFolder.fold(*clip.customName) : "";
-        keys.pairs = BytePairFilter();
-        keys.pairs.add(keys.text);
-        keys.textFoldsToItself = keys.text == clip.text;
-        if (keys.textFoldsToItself) keys.text = std::string();
-        keys.pairs.add(keys.sourceApp);
-        keys.pairs.add(keys.customName);
-        keys.folded = true;
-    }
+    if (keys.text != Form::unknown) return keys;
+    std::shared_ptr<ClipSearchKeys::FoldedTexts> copies;
+    const auto formOf = [&](const std::optional<std::string>& text,
+                            std::string ClipSearchKeys::FoldedTexts::*copy) {
+        if (!text) return Form::asIs;
+        if (m_searchFolder.foldsByLoweringAscii(*text)) return Form::loweringAscii;
+        std::string folded = m_searchFolder.fold(*text);
+        if (folded == *text) return Form::asIs;
+        if (!copies) copies = std::make_shared<ClipSearchKeys::FoldedTexts>();
+        (*copies).*copy = std::move(folded);
+        return Form::folded;
+    };
+    const ClipItem& clip = record.clip;
+    keys.text = formOf(clip.text, &ClipSearchKeys::FoldedTexts::text);
+    keys.sourceApp = formOf(clip.sourceApp, &ClipSearchKeys::FoldedTexts::sourceApp);
+    keys.customName = formOf(clip.customName, &ClipSearchKeys::FoldedTexts::customName);
+    keys.copies = std::move(copies);
     return keys;
 }
 
-bool ClipStore::matchesQuery(std::size_t index, std::string_view foldedQuery,
-                             const BytePairFilter& queryPairs) const {
-    const ClipItem& clip = m_clips[index];
-    const ClipSearchKeys& keys = searchKeys(index);
-    if (!keys.pairs.mayContainAll(queryPairs)) return false;
-    return containsFolded(keys.textFoldsToItself ? clip.text : keys.text, foldedQuery) ||
-           (clip.sourceApp && containsFolded(keys.sourceApp, foldedQuery)) ||
-           (clip.customName && containsFolded(keys.customName, foldedQuery));
+namespace {
+
+bool textContains(std::string_view text, ClipSearchKeys::Form form, const std::string* copy,
+                  std::string_view foldedQuery) {
+    switch (form) {
+        case ClipSearchKeys::Form::loweringAscii:
+            return containsFoldedAscii(text, foldedQuery);
+        case ClipSearchKeys::Form::asIs:
+            return containsFolded(text, foldedQuery);
+        case ClipSearchKeys::Form::folded:
+            return containsFolded(*copy, foldedQuery);
+        case ClipSearchKeys::Form::unknown:
+            break;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool ClipStore::matchesQuery(const ClipRecord& record, std::string_view foldedQuery) const {
+    const ClipItem& clip = record.clip;
+    const ClipSearchKeys& keys = searchKeys(record);
+    const ClipSearchKeys::FoldedTexts* copies = keys.copies.get();
+    return textContains(clip.text, keys.text, copies ? &copies->text : nullptr, foldedQuery) ||
+           (clip.sourceApp && textContains(*clip.sourceApp, keys.sourceApp,
+                                           copies ? &copies->sourceApp : nullptr, foldedQuery)) ||
+           (clip.customName && textContains(*clip.customName, keys.customName,
+                                            copies ? &copies->customName : nullptr, foldedQuery));
 }
 
 std::vector<const ClipItem*> ClipStore::filteredClips() const {
@@ -828,12 +852,10 @@ std::vector<const ClipItem*> ClipStore::filteredClips(FilterTab tab, std::string
     // The query is used as typed, spaces included; only a query with no characters at all
     // matches everything.
     const std::string foldedQuery = query.empty() ? std::string() : m_searchFolder.fold(query);
-    BytePairFilter queryPairs;
-    queryPairs.add(foldedQuery);
-    for (std::size_t i = 0; i < m_clips.size(); ++i) {
-        if (!belongsToTab(m_clips[i], tab)) continue;
-        if (!query.empty() && !matchesQuery(i, foldedQuery, queryPairs)) continue;
-        result.push_back(&m_clips[i]);
+    for (const SharedClipRecord& record : m_clips.records()) {
+        if (!belongsToTab(record->clip, tab)) continue;
+        if (!query.empty() && !matchesQuery(*record, foldedQuery)) continue;
+        result.push_back(&record->clip);
     }
     return result;
 }

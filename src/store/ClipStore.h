@@ -227,9 +227,8 @@ private:
     // The text of the clip's own overflow file, when it has one that can be read.
     std::optional<std::string> readOverflowText(const ClipItem& clip) const;
     void moveLargeImportedText(ClipItem& clip);
-    const ClipSearchKeys& searchKeys(std::size_t index) const;
-    bool matchesQuery(std::size_t index, std::string_view foldedQuery,
-                      const BytePairFilter& queryPairs) const;
+    const ClipSearchKeys& searchKeys(const ClipRecord& record) const;
+    bool matchesQuery(const ClipRecord& record, std::string_view foldedQuery) const;
     void finishTabSwitch(FilterTab tab);
     void setTabDisplayed(std::optional<FilterTab> tab);
     void setTabSwitching(bool on);

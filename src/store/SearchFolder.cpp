@@ -21,9 +21,20 @@ namespace {
 
 constexpr UChar32 kZeroWidthJoiner = 0x200D;
 
+// Eight bytes at a time: a search asks this of every text it has not met before.
 bool isAscii(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+    constexpr std::uint64_t kHighBits = 0x8080808080808080u;
+    const char* p = text.data();
+    std::size_t n = text.size();
+    std::uint64_t seen = 0;
+    for (; n >= 32; p += 32, n -= 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, p, sizeof words);
+        seen |= words[0] | words[1] | words[2] | words[3];
+        if (seen & kHighBits) return false;
+    }
+    for (; n > 0; ++p, --n) seen |= static_cast<unsigned char>(*p);
+    return (seen & kHighBits) == 0;
 }
 
 std::string asciiLower(std::string_view text) {
@@ -73,6 +84,10 @@ std::string SearchFolder::fold(std::string_view text) const {
     if (U_FAILURE(status)) return asciiLower(text);
     if (!normalize(nfc, folded, composed)) return asciiLower(text);
     return composed;
+}
+
+bool SearchFolder::foldsByLoweringAscii(std::string_view text) const {
+    return !m_turkic && isAscii(text);
 }
 
 namespace {
@@ -130,24 +145,73 @@ std::size_t findIn(std::string_view haystack, std::string_view needle, std::size
 
 }  // namespace
 
-void BytePairFilter::add(std::string_view folded) {
-    constexpr std::size_t kBits = 16 * 64;
-    for (std::size_t i = 1; i < folded.size(); ++i) {
-        const std::uint32_t pair =
-            static_cast<std::uint32_t>(static_cast<unsigned char>(folded[i - 1])) << 8 |
-            static_cast<unsigned char>(folded[i]);
-        // Fibonacci hashing spreads the pairs of ASCII letters over the whole filter.
-        const std::uint32_t bit = (pair * 0x9E3779B1u) >> 22;  // 10 bits: 0...1023
-        static_assert(kBits == 1024);
-        m_bits[bit / 64] |= std::uint64_t{1} << (bit % 64);
-    }
-}
-
 bool containsFolded(std::string_view haystack, std::string_view needle) {
     if (needle.empty()) return true;
     for (std::size_t at = findIn(haystack, needle, 0); at != std::string_view::npos;
          at = findIn(haystack, needle, at + 1)) {
         if (!continuesCharacter(haystack, at + needle.size())) return true;
+    }
+    return false;
+}
+
+namespace {
+
+char lowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+#if defined(__SSE2__)
+// The sixteen ASCII bytes with their capitals lowered. Capitals are moved to the bottom of the
+// signed range, where one comparison picks them out.
+__m128i lowerAsciiBlock(__m128i bytes) {
+    const __m128i shifted = _mm_add_epi8(bytes, _mm_set1_epi8(static_cast<char>(0x80 - 'A')));
+    const __m128i capitals = _mm_cmplt_epi8(shifted, _mm_set1_epi8(static_cast<char>(-128 + 26)));
+    return _mm_or_si128(bytes, _mm_and_si128(capitals, _mm_set1_epi8(0x20)));
+}
+#endif
+
+bool restMatchesLowered(const char* at, std::string_view needle) {
+    for (std::size_t k = 1; k + 1 < needle.size(); ++k) {
+        if (lowerAscii(at[k]) != needle[k]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// As findBytes, comparing the text's bytes with their capitals lowered: sixteen candidate
+// positions at a time, those whose first and last bytes both match checked in full.
+bool containsFoldedAscii(std::string_view text, std::string_view needle) {
+    if (needle.empty()) return true;
+    for (const char c : needle) {
+        if (static_cast<unsigned char>(c) >= 0x80 || (c >= 'A' && c <= 'Z')) return false;
+    }
+    const std::size_t n = needle.size();
+    if (text.size() < n) return false;
+    const std::size_t lastStart = text.size() - n;
+    const char* h = text.data();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i first = _mm_set1_epi8(needle.front());
+    const __m128i last = _mm_set1_epi8(needle.back());
+    for (; i + 15 <= lastStart; i += 16) {
+        const __m128i firsts =
+            lowerAsciiBlock(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i)));
+        const __m128i lasts =
+            lowerAsciiBlock(_mm_loadu_si128(reinterpret_cast<const __m128i*>(h + i + n - 1)));
+        auto mask = static_cast<unsigned>(_mm_movemask_epi8(
+            _mm_and_si128(_mm_cmpeq_epi8(firsts, first), _mm_cmpeq_epi8(lasts, last))));
+        while (mask != 0) {
+            const auto bit = static_cast<std::size_t>(__builtin_ctz(mask));
+            if (restMatchesLowered(h + i + bit, needle)) return true;
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i <= lastStart; ++i) {
+        if (lowerAscii(h[i]) == needle.front() && lowerAscii(h[i + n - 1]) == needle.back() &&
+            restMatchesLowered(h + i, needle))
+            return true;
     }
     return false;
 }

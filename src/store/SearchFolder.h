@@ -1,7 +1,5 @@
 #pragma once
 
-#include <array>
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -20,6 +18,10 @@ public:
 
     bool turkic() const { return m_turkic; }
     std::string fold(std::string_view text) const;
+    // Whether the folded form of `text` is the text with its ASCII capitals lowered: a text of
+    // ASCII alone, outside the Turkic rules (which fold I to a dotless i). Such a text is searched
+    // where it stands, with containsFoldedAscii, and never folded into a copy.
+    bool foldsByLoweringAscii(std::string_view text) const;
 
 private:
     bool m_turkic;
@@ -30,22 +32,9 @@ private:
 // everywhere.
 bool containsFolded(std::string_view haystack, std::string_view needle);
 
-// The pairs of adjacent bytes found in some folded texts, kept as a small Bloom filter. A text
-// that lacks any pair of the query cannot contain it, so a search can pass over most texts
-// without reading them; a text that has them all is searched as usual.
-class BytePairFilter {
-public:
-    void add(std::string_view folded);
-    // Whether every pair of `query` may be present here (always so for a query of one byte).
-    bool mayContainAll(const BytePairFilter& query) const {
-        for (std::size_t i = 0; i < m_bits.size(); ++i) {
-            if ((m_bits[i] & query.m_bits[i]) != query.m_bits[i]) return false;
-        }
-        return true;
-    }
-
-private:
-    std::array<std::uint64_t, 16> m_bits{};
-};
+// Whether ASCII `text`, its capitals lowered, contains folded `needle`: what containsFolded
+// would answer for the text's folded form, found without making it. A needle holding capitals or
+// anything beyond ASCII is in no such text.
+bool containsFoldedAscii(std::string_view text, std::string_view needle);
 
 }  // namespace kelvaro

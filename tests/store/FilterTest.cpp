@@ -9,6 +9,7 @@ namespace kelvaro {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
 
 class FilterTest : public StoreFixture {
@@ -151,28 +152,72 @@ TEST(SearchFolderTest, AMatchEndingInsideACharacterDoesNotCount) {
 }
 
 TEST(SearchFolderTest, ContainmentAgreesWithAPlainSearch) {
-    // Every haystack of up to 40 letters a and b against every needle of up to 4, so that
-    // matches fall at every offset of the sixteen-byte blocks and in the tail after them.
+    // Every haystack of up to 40 letters a, b, A and B against every needle of up to 4, so that
+    // matches fall at every offset of the sixteen-byte blocks and in the tail after them: the
+    // folded haystack searched as it is, and the haystack itself searched with its capitals
+    // lowered, both agree with a plain search of the folded haystack.
     std::uint32_t state = 12345;
+    const SearchFolder folder;
     for (std::size_t length = 0; length <= 40; ++length) {
         for (int round = 0; round < 20; ++round) {
             std::string haystack;
             for (std::size_t i = 0; i < length; ++i) {
                 state = state * 1103515245u + 12345u;
-                haystack += (state >> 16) % 3 == 0 ? 'b' : 'a';
+                haystack += "aaAbB"[(state >> 16) % 5];
             }
-            BytePairFilter pairs;
-            pairs.add(haystack);
+            const std::string folded = folder.fold(haystack);
             for (const char* needle : {"a", "b", "ab", "ba", "bb", "aab", "bab", "abba", "bbbb"}) {
-                const bool found = haystack.find(needle) != std::string::npos;
-                EXPECT_EQ(containsFolded(haystack, needle), found) << haystack << " / " << needle;
-                BytePairFilter needlePairs;
-                needlePairs.add(needle);
-                if (found) {
-                    EXPECT_TRUE(pairs.mayContainAll(needlePairs)) << haystack << " / " << needle;
-                }
+                const bool found = folded.find(needle) != std::string::npos;
+                EXPECT_EQ(containsFolded(folded, needle), found) << haystack << " / " << needle;
+                EXPECT_EQ(containsFoldedAscii(haystack, needle), found)
+                    << haystack << " / " << needle;
             }
         }
+    }
+}
+
+TEST(SearchFolderTest, AnAsciiTextIsSearchedAsItStandsOnlyOutsideTheTurkicRules) {
+    EXPECT_TRUE(SearchFolder(false).foldsByLoweringAscii("Plain ASCII, 100%"));
+    EXPECT_FALSE(SearchFolder(false).foldsByLoweringAscii("caf\xC3\xA9"));
+    EXPECT_FALSE(SearchFolder(true).foldsByLoweringAscii("Plain ASCII"));
+    // A needle with capitals or beyond ASCII is in no lowered ASCII text.
+    EXPECT_FALSE(containsFoldedAscii("ABC", "B"));
+    EXPECT_FALSE(containsFoldedAscii("cafe", "caf\xC3\xA9"));
+    EXPECT_TRUE(containsFoldedAscii("ABC", ""));
+}
+
+// What the search finds does not depend on whether a text is folded into a copy or searched
+// where it stands: queries whose folded form is ASCII find ASCII texts, and texts beyond ASCII
+// are found by their folded form.
+TEST_F(FilterTest, FindsTheSameWhereverTheFoldedFormLies) {
+    openWith({item("Kelvin and Strasse"),
+              item("STRA\xC3\x9F"
+                   "E"),
+              item("caf\xC3\xA9 Latte"), item("\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2")});
+    struct Case {
+        const char* query;
+        std::vector<std::string> expected;
+    };
+    for (const Case& c : {
+             Case{"kelvin", {"Kelvin and Strasse"}},
+             Case{"\xE2\x84\xAA"
+                  "elvin",
+                  {"Kelvin and Strasse"}},  // Kelvin sign
+             Case{"stra\xC3\x9F"
+                  "e",
+                  {"Kelvin and Strasse",
+                   "STRA\xC3\x9F"
+                   "E"}},
+             Case{"strasse",
+                  {"Kelvin and Strasse",
+                   "STRA\xC3\x9F"
+                   "E"}},
+             Case{"LATTE", {"caf\xC3\xA9 Latte"}},
+             Case{"CAF\xC3\x89", {"caf\xC3\xA9 Latte"}},
+             Case{"cafe", {}},
+             Case{"\xD0\xBF\xD1\x80\xD0\xB8", {"\xD0\x9F\xD0\xA0\xD0\x98\xD0\x92\xD0\x95\xD0\xA2"}},
+         }) {
+        EXPECT_THAT(found(FilterTab::all, c.query), ElementsAreArray(c.expected)) << c.query;
     }
 }
 
