@@ -2,6 +2,28 @@
 
 namespace kelvaro {
 
+namespace {
+
+// A file read into a string of its own.
+class ReadFileView final : public FileView {
+public:
+    explicit ReadFileView(std::string bytes) : m_bytes(std::move(bytes)) {}
+    std::string_view bytes() const override { return m_bytes; }
+
+private:
+    std::string m_bytes;  // read() leaves kReadPadding bytes of capacity after the end
+};
+
+}  // namespace
+
+std::unique_ptr<FileView> Files::view(const std::filesystem::path& path) const {
+    std::optional<std::string> bytes = read(path);
+    if (!bytes) return nullptr;
+    if (bytes->capacity() - bytes->size() < kReadPadding)
+        bytes->reserve(bytes->size() + kReadPadding);
+    return std::make_unique<ReadFileView>(std::move(*bytes));
+}
+
 void Files::writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
                                         Sync /*sync*/, WriteDone done) {
     std::shared_ptr<const std::string> bytes = source();

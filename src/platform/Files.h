@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/FileView.h"
+
 namespace kelvaro {
 
 // The outcome of a file operation: ok, or a one-line description of what went wrong.
@@ -40,6 +42,10 @@ public:
     // that parsers reading ahead in blocks can work on it in place.
     virtual std::optional<std::string> read(const std::filesystem::path& path) const = 0;
     static constexpr std::size_t kReadPadding = 64;
+    // The whole file in a view for reading it once; nothing when it cannot be read. A platform
+    // may map a large file instead of copying it, which spares it most of the copy's cost; this
+    // default reads it.
+    virtual std::unique_ptr<FileView> view(const std::filesystem::path& path) const;
     // A file named from outside (one the user picked to import, say), read whole only when it is
     // a regular file of at most maxBytes, with the padding of read(). Anything else (a FIFO, a
     // device, a folder, a larger file) is refused at once, without waiting on it or reading it,

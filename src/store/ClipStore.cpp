@@ -486,12 +486,16 @@ void ClipStore::locateFolders() {
 
 void ClipStore::loadHistory() {
     if (m_fileURL.empty() || !m_files.exists(m_fileURL)) return;
-    const std::optional<std::string> bytes = m_files.read(m_fileURL);
-    if (!bytes) {
+    const std::unique_ptr<FileView> file = m_files.view(m_fileURL);
+    if (!file) {
         m_unusableHistoryReason = "could not be read";
         return;
     }
-    HistoryRecordsResult decoded = decodeHistoryRecords(*bytes, bytes->capacity() - bytes->size());
+    HistoryRecordsResult decoded = decodeHistoryRecords(file->bytes(), Files::kReadPadding);
+    if (!file->intact()) {
+        m_unusableHistoryReason = "changed while it was read";
+        return;
+    }
     if (!decoded.ok()) {
         m_unusableHistoryReason = "could not be decoded (" + decoded.error + ")";
         return;

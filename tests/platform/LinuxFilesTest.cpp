@@ -125,6 +125,47 @@ TEST_F(LinuxFilesTest, ReadGivesTheBytesExactlyAndNothingForAMissingFile) {
     EXPECT_TRUE(files.exists(path));
 }
 
+// Small files are read, large ones mapped; either way the view holds the bytes exactly, with the
+// padding after them readable.
+TEST_F(LinuxFilesTest, AViewHoldsTheWholeFileWithReadablePaddingAfterIt) {
+    for (const std::size_t size :
+         {std::size_t{1000}, std::size_t{3} << 20, (std::size_t{2} << 20) - 10}) {
+        SCOPED_TRACE(size);
+        const auto path = temp / "bytes";
+        std::string bytes(size, '\0');
+        for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7);
+        ASSERT_TRUE(files.writeAtomically(path, bytes));
+        const std::unique_ptr<FileView> view = files.view(path);
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->bytes(), bytes);
+        volatile char past = 0;
+        for (std::size_t i = 0; i < Files::kReadPadding; ++i) past = view->bytes().data()[size + i];
+        (void)past;
+        EXPECT_TRUE(view->intact());
+    }
+    EXPECT_EQ(files.view(temp / "absent"), nullptr);
+}
+
+// Another program cutting a mapped file short does not end this one: what was cut reads as
+// zeros, and the view says it is not to be used.
+TEST_F(LinuxFilesTest, AViewOfAFileCutShortWhileReadIsNotIntact) {
+    const auto path = temp / "history";
+    const std::string bytes(std::size_t{4} << 20, 'x');
+    ASSERT_TRUE(files.writeAtomically(path, bytes));
+    const std::unique_ptr<FileView> view = files.view(path);
+    ASSERT_TRUE(view);
+    std::filesystem::resize_file(path, 4096);
+    std::size_t zeros = 0;
+    for (std::size_t i = 0; i < view->bytes().size(); i += 4096) zeros += view->bytes()[i] == 0;
+    EXPECT_GT(zeros, 0u);
+    EXPECT_FALSE(view->intact());
+    // The next view of the file, now short, is whole again.
+    const std::unique_ptr<FileView> again = files.view(path);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(again->bytes(), bytes.substr(0, 4096));
+    EXPECT_TRUE(again->intact());
+}
+
 TEST_F(LinuxFilesTest, MoveAsideMovesButNeverReplaces) {
     putFile(temp / "from", "new");
     putFile(temp / "taken", "old");

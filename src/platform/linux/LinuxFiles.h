@@ -15,6 +15,8 @@ public:
     FileStatus createDirectories(const std::filesystem::path& dir) override;
     bool exists(const std::filesystem::path& path) const override;
     std::optional<std::string> read(const std::filesystem::path& path) const override;
+    // A large regular file is mapped rather than copied (MappedFileView.cpp).
+    std::unique_ptr<FileView> view(const std::filesystem::path& path) const override;
     BoundedRead readRegularFile(const std::filesystem::path& path,
                                 std::size_t maxBytes) const override;
     FileStatus writeAtomically(const std::filesystem::path& path, std::string_view bytes) override;
