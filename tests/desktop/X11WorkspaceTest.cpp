@@ -113,12 +113,21 @@ TEST_F(X11WorkspaceTest, ActivatingBringsTheRememberedWindowBack) {
     EXPECT_FALSE(workspace->activate(RunningApp{"gone", "Gone", 0x7ffffff0}));
 }
 
-TEST_F(X11WorkspaceTest, ResolvesAnIdToItsNameAndIcon) {
+TEST_F(X11WorkspaceTest, ResolvesAnIdToItsNameAndIconAndListsWhatMenusShow) {
+    std::ofstream(applications / "org.example.Helper.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\n";
     const auto info = workspace->applicationInfo("org.example.Viewer");
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->displayName, "Example Viewer");
     EXPECT_EQ(info->iconName, "viewer");
     EXPECT_FALSE(workspace->applicationInfo("org.example.Missing").has_value());
+    EXPECT_EQ(workspace->applicationInfo("org.example.Helper")->displayName, "Helper");
+
+    const std::vector<InstalledApplication> listed = workspace->installedApplications();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].bundleID, "org.example.Viewer");
+    EXPECT_EQ(listed[0].info.displayName, "Example Viewer");
+    EXPECT_EQ(listed[0].info.iconName, "viewer");
 }
 
 TEST_F(X11WorkspaceTest, OnlyWebAddressesAreOpened) {

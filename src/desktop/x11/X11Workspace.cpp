@@ -181,4 +181,13 @@ std::optional<ApplicationInfo> X11Workspace::applicationInfo(const std::string& 
     return ApplicationInfo{entry->name, entry->icon};
 }
 
+std::vector<InstalledApplication> X11Workspace::installedApplications() const {
+    std::vector<InstalledApplication> applications;
+    for (DesktopEntry& entry : m_entries->listed()) {
+        applications.push_back(
+            {std::move(entry.id), {std::move(entry.name), std::move(entry.icon)}});
+    }
+    return applications;
+}
+
 }  // namespace kelvaro::x11

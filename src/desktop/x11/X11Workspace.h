@@ -28,6 +28,7 @@ public:
     bool openURL(const std::string& url) override;
     void revealFile(const std::filesystem::path& path) override;
     std::optional<ApplicationInfo> applicationInfo(const std::string& bundleID) const override;
+    std::vector<InstalledApplication> installedApplications() const override;
 
     // The window of the last activate(), a number that grows with every activation, and the
     // window that is active now; for the key poster, which waits for the one to become the other.
