@@ -55,7 +55,11 @@ xcb_window_t X11Workspace::activeWindow() const {
 }
 
 std::pair<std::string, std::string> X11Workspace::windowClass(xcb_window_t window) const {
-    const std::optional<XConnection::Property> value = m_x->property(window, XCB_ATOM_WM_CLASS);
+    // Only as much as two kept names and their terminators take is fetched: a window may set
+    // megabytes. An instance name longer than kept leaves the class what remains of that much.
+    constexpr std::size_t kKeptBytes = 2 * (kForeignNameBytes + 1);
+    const std::optional<XConnection::Property> value =
+        m_x->propertyStart(window, XCB_ATOM_WM_CLASS, kKeptBytes);
     if (!value || value->format != 8) return {};
     // Two NUL-terminated strings: the instance name, then the class.
     const std::string_view bytes = value->bytes;

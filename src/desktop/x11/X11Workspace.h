@@ -35,7 +35,8 @@ public:
     xcb_window_t lastActivatedWindow() const { return m_lastActivated; }
     std::uint64_t activationCount() const { return m_activations; }
     xcb_window_t activeWindow() const;
-    // The WM_CLASS of a window: instance and class name; empty when it has none.
+    // The WM_CLASS of a window: instance and class name, each cut to kForeignNameBytes; empty
+    // when it has none.
     std::pair<std::string, std::string> windowClass(xcb_window_t window) const;
 
 private:
