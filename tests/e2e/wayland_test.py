@@ -12,9 +12,9 @@ import statistics
 import subprocess
 import sys
 import time
-import traceback
 
-from harness import BUILD, DEADLINE, Desktop, Failure, check, run, wait_until
+from harness import (BUILD, DEADLINE, Desktop, Failure, check, run, run_tests,
+                     wait_until)
 
 OWNER = os.path.join(BUILD, "tests", "wayland_clipboard_owner")
 TEXT_WINDOW = os.path.join(BUILD, "tests", "wayland_text_window")
@@ -181,19 +181,7 @@ def main():
         d.start({"KELVARO_TIMING_LOG": "1"})
         if speed:
             measure_copies(d)
-        for test in tests:
-            name = test.__name__[len("test_"):]
-            try:
-                test(d)
-                passed.append(name)
-                print("PASS", name, flush=True)
-            except Exception as error:  # a failed test must not stop the others
-                failed.append(name)
-                print("FAIL", name + ":", error, flush=True)
-                if not isinstance(error, Failure):
-                    traceback.print_exc()
-                if d.app.poll() is not None:
-                    break
+        run_tests(d, tests, passed, failed)
     except Failure as error:
         print("e2e-wayland: setting up failed:", error)
         failed.append("setup")
