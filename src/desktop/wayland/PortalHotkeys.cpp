@@ -155,7 +155,9 @@ void PortalHotkeys::created(HotkeyId id, std::uint64_t serial, const PortalRespo
         if (response.succeeded()) closeSession(session);
         return;
     }
-    if (response.unsupported()) {
+    // A call the portal could not take at all (none on the bus, no GlobalShortcuts, an
+    // application it will not serve) will not work later either.
+    if (!response.error.isEmpty()) {
         offerNoShortcuts(id);
         return;
     }

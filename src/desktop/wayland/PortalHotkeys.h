@@ -19,8 +19,9 @@ namespace kelvaro::wayland {
 // unregistering closes it. A rebinding in the desktop's settings (ShortcutsChanged) is told as a
 // new trigger of a granted shortcut.
 //
-// Where no portal offers global shortcuts the answer is `unavailable`, and the combination is
-// grabbed through `fallback` instead (on XWayland: pressed over X11 windows only).
+// Where no portal offers global shortcuts (a session it cannot create at all) the answer is
+// `unavailable`, from then on at once, and the combination is grabbed through `fallback` instead
+// (on XWayland: pressed over X11 windows only).
 class PortalHotkeys final : public Hotkeys {
 public:
     // description: what the shortcut does, as the desktop shows it.
@@ -67,7 +68,7 @@ private:
     PortalRequests& m_portal;
     Hotkeys& m_fallback;
     QString m_description;
-    bool m_unavailable = false;  // learnt from the first answer of a portal without shortcuts
+    bool m_unavailable = false;  // learnt when no session could be created
     std::map<std::pair<std::uint32_t, std::uint32_t>, Binding> m_bindings;
     std::uint64_t m_serials = 0;
     Subscription m_fallbackPresses;

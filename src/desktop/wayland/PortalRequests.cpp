@@ -5,27 +5,12 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 
-#include <algorithm>
-#include <array>
-
 namespace kelvaro::wayland {
 namespace {
 
 const QString kRequestInterface = QStringLiteral("org.freedesktop.portal.Request");
 
 }  // namespace
-
-bool PortalResponse::unsupported() const {
-    static const std::array<QString, 7> kUnsupported{
-        QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown"),
-        QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner"),
-        QStringLiteral("org.freedesktop.DBus.Error.UnknownMethod"),
-        QStringLiteral("org.freedesktop.DBus.Error.UnknownInterface"),
-        QStringLiteral("org.freedesktop.DBus.Error.UnknownObject"),
-        QStringLiteral("org.freedesktop.DBus.Error.NotSupported"),
-        QStringLiteral("org.freedesktop.DBus.Error.Disconnected")};
-    return std::find(kUnsupported.begin(), kUnsupported.end(), error) != kUnsupported.end();
-}
 
 PortalRequests::PortalRequests(QDBusConnection bus, const QString& appId) : m_bus(std::move(bus)) {
     // Registering must come before any other call of the portal; a portal without the registry

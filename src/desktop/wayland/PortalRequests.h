@@ -26,8 +26,6 @@ struct PortalResponse {
     QVariantMap results;
     QString error;
     bool succeeded() const { return code == 0; }
-    // No portal answers there at all, or it offers no such interface or method.
-    bool unsupported() const;
 };
 
 // The calls of the desktop portal (org.freedesktop.portal.Desktop on the session bus) that answer

@@ -41,6 +41,8 @@ ShortcutsTabView::ShortcutsTabView(ShortcutSettings& model, QWidget* parent)
     GroupedForm::Section& shortcut = form->addSection(toQString(ShortcutSettings::kSection));
     shortcut.addRow(toQString(ShortcutSettings::kRecorderLabel), recorderRow);
     m_noteRow = shortcut.addWideRow(m_note);
+    // The note may quote the desktop's own words for its keys: shown as written, never as markup.
+    m_note->setTextFormat(Qt::PlainText);
     shortcut.addRow(toQString(ShortcutSettings::directPasteLabel()), m_directPaste);
     shortcut.addRow(toQString(ShortcutSettings::tabCyclingLabel()), m_tabCycling);
 
