@@ -1,5 +1,7 @@
 #include "app/TrayApplication.h"
 
+#include <malloc.h>
+
 #include <QApplication>
 #include <QTimer>
 #include <iostream>
@@ -37,6 +39,8 @@ namespace kelvaro {
 
 namespace {
 
+constexpr int kMostKeptBlockBytes = 1 << 20;
+
 // What other `kelvaro` processes reach through the instance socket.
 class DelegateHost final : public InstanceHost {
 public:
@@ -66,6 +70,11 @@ std::filesystem::path executablePath(const char* argv0) {
 }  // namespace
 
 int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd) {
+    // A block of a megabyte or more (a history's worth of bytes being written, say) is given back
+    // to the system as soon as it is freed. Left to itself the allocator raises this bound to the
+    // largest block freed so far, after which such blocks stay in its heaps for the rest of the
+    // run: a long-running application would keep a second history's worth of memory for good.
+    ::mallopt(M_MMAP_THRESHOLD, kMostKeptBlockBytes);
     // Held for as long as the application runs, released by the system however it ends.
     const InstanceLock instanceLock = std::move(lock);
     QApplication app(argc, argv);

@@ -5,7 +5,7 @@ histories of 1,000, 10,000 and 50,000 clips of about 1 KB:
   copy to history   median over 20 copies made with xclip, from starting xclip to the clip in
                     the in-memory history (goal: 15 ms), and to the history file replaced on
                     disk, beside the time Python takes to write the file's bytes once
-  start             from starting the process to the tray icon shown
+  start             from starting the process to the tray icon shown, median of 5 starts
   memory            resident size idle (the panel opened once) and after a search of every clip
   100 MB copy       recorded whole as an overflow clip; the longest stall of the event loop
                     while it is read, classified and stored (goal: 250 ms)
@@ -23,6 +23,7 @@ import time
 from harness import Desktop, Failure, check, wait_until, write_history
 
 COPIES = 20
+STARTS = 5
 SIZES = (1_000, 10_000, 50_000)
 CLIP_BYTES = 760  # with its JSON, about 1 KB a clip
 BIG_COPY_BYTES = 100 * 1024 * 1024
@@ -89,18 +90,35 @@ def write_once_ms(path):
     return statistics.median(times)
 
 
+def desktop_with_history(clips):
+    d = Desktop()
+    for key, value in (("maxClips", str(clips * 2)), ("maxTotalSizeMB", "1000")):
+        check(d.kelvaro("defaults", "write", key, "--int", value).returncode == 0,
+              "defaults write failed")
+    return d, write_history(d, clips, CLIP_BYTES)
+
+
+def start_ms(d):
+    """Starts the application and gives the time from the start to the tray icon."""
+    started = now_ms()
+    d.start(TIMING, wait=False)
+    shown, _ = next_mark(d, "tray-shown", 0)
+    d.wait_until_answering()
+    return shown - started
+
+
 def measure_size(clips):
     """Start, memory, and copies into a history of `clips` clips."""
-    d = Desktop()
+    starts = []
+    for _ in range(STARTS - 1):
+        d, _ = desktop_with_history(clips)
+        try:
+            starts.append(start_ms(d))
+        finally:
+            d.stop()
+    d, size = desktop_with_history(clips)
     try:
-        for key, value in (("maxClips", str(clips * 2)), ("maxTotalSizeMB", "1000")):
-            check(d.kelvaro("defaults", "write", key, "--int", value).returncode == 0,
-                  "defaults write failed")
-        size = write_history(d, clips, CLIP_BYTES)
-        started = now_ms()
-        d.start(TIMING, wait=False)
-        shown, _ = next_mark(d, "tray-shown", 0)
-        d.wait_until_answering()
+        starts.append(start_ms(d))
         check(d.kelvaro("toggle").returncode == 0, "toggle failed")
         wait_until("the panel to open", d.panel_open)
         check(d.kelvaro("toggle").returncode == 0, "toggle failed")
@@ -133,7 +151,7 @@ def measure_size(clips):
             "memory": statistics.median(to_memory),
             "disk": statistics.median(to_disk),
             "write": write_once_ms(path),
-            "start": shown - started,
+            "start": statistics.median(starts),
             "rss": rss,
             "searched": searched,
             "mb": size / 1e6,
