@@ -187,13 +187,18 @@ void BM_CopyToDisk(benchmark::State& state) {
 }
 BENCHMARK(BM_CopyToDisk)->Apply(historySizes)->Iterations(20);
 
-// Start: reading and decoding the history file and building the store from it.
+// Start: reading and decoding the history file and building the store from it, the file on a
+// real disk as the application finds it.
 void BM_StartWithHistory(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     FullHistory setup(count);
-    FakeFiles files;
-    files.putFile(historyFileIn(files),
-                  encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
+    TempFolder temp;
+    ScopedDataHome home(temp.path());
+    LinuxFiles files;
+    const std::filesystem::path historyFile = historyFileIn(files);
+    files.createDirectories(historyFile.parent_path());
+    files.writeAtomically(historyFile,
+                          encodeHistory(sampleClips(count, 1000), JsonWriter::Layout::compact));
     for (auto _ : state) {
         auto store = std::make_unique<ClipStore>(setup.scheduler, files, *setup.settings);
         benchmark::DoNotOptimize(store->clips().size());

@@ -335,6 +335,104 @@ const char* kindName(Value& value) {
     return "a value";
 }
 
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// The four hexadecimal digits of a \u escape at `at` (just after the u); -1 when they are not.
+long escapedUnit(std::string_view inside, std::size_t at) {
+    if (at + 4 > inside.size()) return -1;
+    long unit = 0;
+    for (std::size_t k = at; k < at + 4; ++k) {
+        const int digit = hexDigit(inside[k]);
+        if (digit < 0) return -1;
+        unit = unit * 16 + digit;
+    }
+    return unit;
+}
+
+void appendUtf8(std::string& out, long point) {
+    const auto byte = [&](long value) { out.push_back(static_cast<char>(value)); };
+    if (point < 0x80) {
+        byte(point);
+    } else if (point < 0x800) {
+        byte(0xC0 | (point >> 6));
+        byte(0x80 | (point & 0x3F));
+    } else if (point < 0x10000) {
+        byte(0xE0 | (point >> 12));
+        byte(0x80 | ((point >> 6) & 0x3F));
+        byte(0x80 | (point & 0x3F));
+    } else {
+        byte(0xF0 | (point >> 18));
+        byte(0x80 | ((point >> 12) & 0x3F));
+        byte(0x80 | ((point >> 6) & 0x3F));
+        byte(0x80 | (point & 0x3F));
+    }
+}
+
+// The inside of a JSON string (what lies between its quotes) with its escapes undone, appended
+// to out: the runs between escapes are copied whole. False for an escape JSON does not know and
+// for half a surrogate pair standing alone. The parser has checked the rest: the UTF-8, and that
+// no control character stands unescaped.
+bool appendUnescaped(std::string_view inside, std::string& out) {
+    std::size_t at = 0;
+    while (at < inside.size()) {
+        const std::size_t escape = inside.find('\\', at);
+        out.append(inside.substr(at, escape - at));
+        if (escape == std::string_view::npos) return true;
+        if (escape + 1 >= inside.size()) return false;
+        at = escape + 2;
+        switch (inside[escape + 1]) {
+            case '"':
+                out.push_back('"');
+                break;
+            case '\\':
+                out.push_back('\\');
+                break;
+            case '/':
+                out.push_back('/');
+                break;
+            case 'b':
+                out.push_back('\b');
+                break;
+            case 'f':
+                out.push_back('\f');
+                break;
+            case 'n':
+                out.push_back('\n');
+                break;
+            case 'r':
+                out.push_back('\r');
+                break;
+            case 't':
+                out.push_back('\t');
+                break;
+            case 'u': {
+                long point = escapedUnit(inside, at);
+                if (point < 0) return false;
+                at += 4;
+                if (point >= 0xDC00 && point <= 0xDFFF) return false;
+                if (point >= 0xD800 && point <= 0xDBFF) {
+                    const bool pairFollows =
+                        at + 2 <= inside.size() && inside[at] == '\\' && inside[at + 1] == 'u';
+                    const long low = pairFollows ? escapedUnit(inside, at + 2) : -1;
+                    if (low < 0xDC00 || low > 0xDFFF) return false;
+                    point = 0x10000 + ((point - 0xD800) << 10) + (low - 0xDC00);
+                    at += 6;
+                }
+                appendUtf8(out, point);
+                break;
+            }
+            default:
+                return false;
+        }
+    }
+    return true;
+}
+
 // Decodes the clip objects of one document as the parser walks it, without a tree of the whole
 // document beside it: a text without escapes is copied straight from the file's bytes into its
 // clip. Every problem is described once, in the words of the file, and stops the whole decoding.
@@ -475,9 +573,7 @@ private:
                 return true;
             }
             case kText:
-                if (!readString(name, value, text)) return false;
-                clip.text.assign(text);
-                return true;
+                return readStringInto(name, value, clip.text);
             case kType: {
                 if (!readString(name, value, text)) return false;
                 const std::optional<ClipType> type = clipTypeFromRawValue(text);
@@ -566,11 +662,34 @@ private:
         return true;
     }
 
+    // The same into a string of the clip's: the characters are copied from the document's bytes
+    // once, their escapes undone on the way.
+    bool readStringInto(std::string_view key, od::value& value, std::string& out) {
+        bool isString = false;
+        if (!isOfType(value, od::json_type::string, isString)) return false;
+        if (!isString) return wrongType(key, value, "a string");
+        const std::string_view token = value.raw_json_token();
+        const std::size_t closing = token.find_last_of('"');
+        if (closing == 0 || closing == std::string_view::npos) {
+            std::string_view unescaped;
+            if (const auto code = value.get_string().get(unescaped)) return failJson(code);
+            out.assign(unescaped);
+            return true;
+        }
+        const std::string_view inside = token.substr(1, closing - 1);
+        out.clear();
+        if (inside.find('\\') == std::string_view::npos) {
+            out.assign(inside);
+            return true;
+        }
+        out.reserve(inside.size());
+        if (!appendUnescaped(inside, out)) return failJson(simdjson::STRING_ERROR);
+        return true;
+    }
+
     bool readOptionalString(std::string_view key, od::value& value,
                             std::optional<std::string>& out) {
-        std::string_view s;
-        if (!readString(key, value, s)) return false;
-        out.emplace(s);
+        if (!readStringInto(key, value, out.emplace())) return false;
         return true;
     }
 
