@@ -284,9 +284,11 @@ constexpr std::pair<Key, std::string_view> kRequiredKeys[] = {
 
 namespace od = simdjson::ondemand;
 
-// Values under keys this format does not know are checked as deeply as this, and no deeper: a
-// document nested beyond it is refused rather than walked at the cost of the stack.
-constexpr std::size_t kMostNesting = 1024;
+// The deepest a document may nest, the list of clips counting as one and each clip as two. The
+// parser keeps a place for each level it enters, up to its own bound (1024): a value nested
+// deeper is refused before the parser is asked to enter it.
+constexpr std::size_t kMostNesting = 1000;
+constexpr std::size_t kClipValueDepth = 3;
 
 // A value quoted for a message, cut short (on a character boundary) when it is long.
 std::string quotedForMessage(std::string_view value) {
@@ -451,7 +453,7 @@ public:
             const Key key = keyOf(name);
             // Other writers' keys are no business of ours, but they must be JSON all the same.
             if (key == kUnknown) {
-                if (!checkValue(field.value(), 1)) return false;
+                if (!checkValue(field.value(), kClipValueDepth)) return false;
                 continue;
             }
             // The same key twice is ambiguous (readers differ on which one counts) and is never
@@ -513,7 +515,7 @@ private:
     // Walks a value no field takes, so that what the parser would otherwise pass over unread is
     // checked too: a damaged value anywhere makes the document damaged.
     bool checkValue(od::value value, std::size_t depth) {
-        if (depth > kMostNesting) return failJson(simdjson::DEPTH_ERROR);
+        if (depth >= kMostNesting) return failJson(simdjson::DEPTH_ERROR);
         od::json_type type{};
         if (const auto code = value.type().get(type)) return failJson(code);
         switch (type) {

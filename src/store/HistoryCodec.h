@@ -42,7 +42,7 @@ struct HistoryDecodeResult {
 // Decodes a whole history document, all or nothing: malformed JSON or UTF-8, a missing required
 // key, a value of the wrong JSON type, an unknown type name, a malformed id or a date in any
 // other form rejects the whole document. null counts as absent; unknown keys are ignored, though
-// their values must be JSON too, nested at most 1024 deep.
+// their values must be JSON too, nested at most 1000 deep.
 // Integers must be written as integers (1.0 and 1e3 are not) and fit 64 bits. Dates are
 // YYYY-MM-DDTHH:MM:SSZ on real calendar days; a leap second (:60) is refused, as Unix time has
 // no place for it. A known key given twice in one clip rejects the document. A leading UTF-8

@@ -281,6 +281,14 @@ INSTANTIATE_TEST_SUITE_P(
                    "not valid JSON: "}),
     [](const testing::TestParamInfo<BrokenFile>& param) { return std::string(param.param.name); });
 
+TEST(HistoryCodec, AcceptsAValueNestedDeeplyUnderAnUnknownKey) {
+    const HistoryDecodeResult result = decodeHistory(
+        withClip(R"("useCount":0)",
+                 R"("useCount":0,"extra":)" + std::string(900, '[') + std::string(900, ']')));
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.clips.size(), 2u);
+}
+
 TEST(HistoryCodec, UnescapesStringsAndKeysSpelledWithEscapes) {
     const HistoryDecodeResult result = decodeHistory(withClip(
         R"("text":"b")", R"("t\u0065xt":"line\none\ttab \"quoted\" caf\u00e9 \ud83d\ude80 \\")"));
