@@ -17,6 +17,8 @@ packages=(
   # The X11 and end-to-end tests: a virtual X server, a window manager, a tray, a session bus
   # and real X clients.
   python3 xvfb openbox trayer x11-utils xclip xdotool xterm imagemagick dbus dbus-daemon
+  # The stand-in desktop portal of the portal adapters' tests.
+  python3-dbus python3-gi
   # The Wayland adapters (wayland-scanner comes with libwayland-dev), and their tests: a headless
   # sway with XWayland, Wayland clipboard clients and Qt's Wayland platform for a native window.
   libwayland-dev libxkbcommon-dev sway xwayland x11-xserver-utils wl-clipboard qt6-wayland

@@ -1,5 +1,6 @@
 // Draws the application's windows on the X server it runs on and saves them as PNG files: the
-// panel in light and dark, the preview beside it, and the six preferences tabs. It runs the
+// panel in light and dark, the preview beside it, the six preferences tabs and the Privacy tab's
+// application chooser. It runs the
 // application's own delegate and windows over the history and settings in the usual folders
 // (scripts/screenshots seeds them through the command line), with the tray icon shown; the
 // services no picture needs (clipboard, shortcut, sounds, network) are left out.
@@ -13,6 +14,7 @@
 #include <QWidget>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "desktop/QtScheduler.h"
 #include "desktop/app/QtScreens.h"
@@ -164,6 +166,21 @@ int main(int argc, char** argv) {
         settle(400);
         if (preferences) {
             ok = save(preferences->frameGeometry(), out + "/prefs-" + tab + ".png") && ok;
+        }
+        // The application chooser that "plus" opens, over the desktop's applications.
+        if (std::string_view(tab) == "privacy" && running.preferencesModel()) {
+            PrivacySettings& privacy = running.preferencesModel()->privacy();
+            privacy.addApp();
+            QWidget* chooser = nullptr;
+            waitFor([&] {
+                chooser = QApplication::activeModalWidget();
+                return chooser && chooser->isVisible();
+            });
+            settle(600);
+            if (chooser)
+                ok = save(chooser->frameGeometry(), out + "/prefs-privacy-chooser.png") && ok;
+            privacy.cancelChooser();
+            settle(200);
         }
     }
 

@@ -118,9 +118,10 @@ int addCommand(Session& session, const CommandArguments& args) {
     } else {
         std::string text;
         if (args.operands.empty()) {
-            text.assign(std::istreambuf_iterator<char>(context.in),
-                        std::istreambuf_iterator<char>());
-            if (context.in.bad()) return fail(context, failure("cannot read standard input"));
+            std::string error;
+            auto read = readAddedText(context.in, error);
+            if (!read) return fail(context, failure(error));
+            text = std::move(*read);
         } else {
             for (std::size_t i = 0; i < args.operands.size(); ++i) {
                 if (i) text += ' ';
@@ -307,6 +308,29 @@ bool isHistoryCommand(std::string_view name) {
     for (const auto& command : historyCommands())
         if (command.name == name) return true;
     return false;
+}
+
+std::optional<std::string> readAddedText(std::istream& in, std::string& error, std::size_t limit) {
+    std::string text;
+    std::array<char, 64 * 1024> chunk{};
+    while (in) {
+        in.read(chunk.data(), chunk.size());
+        const auto got = static_cast<std::size_t>(in.gcount());
+        if (got > limit - text.size()) {
+            const bool wholeMiB = limit >= (std::size_t{1} << 20) && limit % (1 << 20) == 0;
+            error = "standard input holds more than " +
+                    (wholeMiB ? std::to_string(limit >> 20) + " MiB"
+                              : std::to_string(limit) + " bytes") +
+                    "; nothing was added";
+            return std::nullopt;
+        }
+        text.append(chunk.data(), got);
+    }
+    if (in.bad()) {
+        error = "cannot read standard input";
+        return std::nullopt;
+    }
+    return text;
 }
 
 bool historyCommandReadsInput(std::string_view name, std::span<const std::string> args) {

@@ -82,14 +82,14 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
         std::cerr << "kelvaro: " << error << '\n';
         return kExitFailure;
     }
+    QtFiles files;
+    JsonUserDefaults userDefaults(files, JsonUserDefaults::defaultPath());
     // On a Wayland session the ports the compositor serves natively replace their X11 ones.
-    const auto waylandSession = wayland::WaylandBackend::connect(*x11);
+    const auto waylandSession = wayland::WaylandBackend::connect(*x11, userDefaults);
     Pasteboard& pasteboard = waylandSession ? waylandSession->pasteboard() : x11->pasteboard();
     Workspace& workspace = waylandSession ? waylandSession->workspace() : x11->workspace();
     Hotkeys& hotkeys = waylandSession ? waylandSession->hotkeys() : x11->hotkeys();
     KeyEvents& keyEvents = waylandSession ? waylandSession->keyEvents() : x11->keyEvents();
-    QtFiles files;
-    JsonUserDefaults userDefaults(files, JsonUserDefaults::defaultPath());
     QtScheduler scheduler;
     CanberraSounds sounds;
     QtHttp http;

@@ -64,12 +64,13 @@ int runThroughInstance(const std::vector<std::string>& args) {
     }
     InstanceRequest request = std::move(std::get<InstanceRequest>(built));
     if (historyCommandReadsInput(args[0], std::span(args).subspan(1))) {
-        request.input.assign(std::istreambuf_iterator<char>(std::cin),
-                             std::istreambuf_iterator<char>());
-        if (std::cin.bad()) {
-            std::cerr << "kelvaro: cannot read standard input\n";
+        std::string error;
+        auto text = readAddedText(std::cin, error);
+        if (!text) {
+            std::cerr << "kelvaro: " << error << '\n';
             return kExitFailure;
         }
+        request.input = std::move(*text);
     }
     std::istringstream input(request.input);
 

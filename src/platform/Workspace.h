@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelvaro {
 
@@ -18,6 +19,12 @@ struct RunningApp {
 struct ApplicationInfo {
     std::string displayName;  // without a trailing ".app"
     std::string iconName;     // a theme icon name or an icon file's path; empty for the generic one
+};
+
+// An application as the desktop's menus list it.
+struct InstalledApplication {
+    std::string bundleID;
+    ApplicationInfo info;
 };
 
 // The applications of the user's session, and the desktop's file and web handlers.
@@ -36,6 +43,10 @@ public:
     virtual void revealFile(const std::filesystem::path& path) = 0;
     // The installed application with this identifier, if there is one.
     virtual std::optional<ApplicationInfo> applicationInfo(const std::string& bundleID) const = 0;
+    // The installed applications the desktop lists in its menus and application choosers, in no
+    // particular order; those it keeps out of them (helpers, settings panels of other desktops)
+    // are left out, though applicationInfo still finds them.
+    virtual std::vector<InstalledApplication> installedApplications() const = 0;
 };
 
 }  // namespace kelvaro

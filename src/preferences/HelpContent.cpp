@@ -24,7 +24,8 @@ std::vector<HelpShortcutRow> HelpContent::shortcutRows() const {
         {"Paste selected clip", keyName(kc::returnKey)},
         {"Paste clip at that position",
          chordText(carbon::command, kc::digit1) + " – " + chordText(carbon::command, kc::digit0)},
-        {"Preview", keyName(kc::space)},
+        // Space types a space while the search field holds text.
+        {"Preview (search field empty)", keyName(kc::space)},
         {"Pin / unpin selected clip", chordText(carbon::command, kc::p)},
         {"Delete selected clip", chordText(carbon::command, kc::deleteBackward)},
         {"Close panel", keyName(kc::escape)},

@@ -36,6 +36,7 @@ HotkeyRecorder::HotkeyRecorder(Settings& settings, HotkeyManager* hotkeys, Sound
         if (key == keys::hotkeyKeyCode || key == keys::hotkeyModifiers || key == keys::hotkeyLabel)
             changed.emit();
     });
+    if (m_hotkeys) m_hotkeySubscription = m_hotkeys->changed.connect([this] { hotkeyChanged(); });
 }
 
 std::uint32_t HotkeyRecorder::storedKeyCode() const {
@@ -51,6 +52,7 @@ std::string HotkeyRecorder::storedLabel() const {
 
 std::string HotkeyRecorder::buttonText() const {
     if (m_isRecording) return std::string(kRecordingText);
+    if (m_waiting) return std::string(kWaitingText);
     return shortcutText(storedModifiers(), storedKeyCode(), m_settings.hotkeyLabelForShortcut());
 }
 
@@ -60,7 +62,35 @@ RecorderButtonLook HotkeyRecorder::buttonLook() const {
     return {Color::named(ColorRole::secondary, 0.2), clearColor, 0, kFont};
 }
 
+std::string HotkeyRecorder::note() const {
+    if (!m_hotkeys || !m_hotkeys->answer()) return {};
+    const std::string toggle =
+        "bind a key of the desktop's shortcut settings to \"kelvaro toggle\"";
+    switch (*m_hotkeys->answer()) {
+        case HotkeyAnswer::pending:
+            return "The desktop is asked for this shortcut and may ask you first.";
+        case HotkeyAnswer::granted: {
+            const auto& trigger = m_hotkeys->trigger();
+            if (!trigger) return {};
+            if (trigger->empty())
+                return "The desktop has bound no key to it yet: choose one in its shortcut "
+                       "settings.";
+            return "The desktop opens Kelvaro with " + *trigger +
+                   "; change it in the desktop's shortcut settings.";
+        }
+        case HotkeyAnswer::refused:
+            return "No shortcut is active: the desktop or another application holds it. Record "
+                   "another, or " +
+                   toggle + ".";
+        case HotkeyAnswer::unavailable:
+            return "This desktop gives applications no global shortcut: " + toggle + ".";
+    }
+    return {};
+}
+
 void HotkeyRecorder::click() {
+    // The answer of the desktop settles the combination waiting for it first.
+    if (m_waiting) return;
     if (m_isRecording)
         stopRecording();
     else
@@ -115,17 +145,32 @@ void HotkeyRecorder::unknownKeyDown() {
 }
 
 void HotkeyRecorder::apply(std::uint32_t keyCode, std::uint32_t mask, const std::string& label) {
-    if (!m_hotkeys) {
-        stopRecording();
+    if (m_hotkeys) tryCandidate({Shortcut{keyCode, mask, label}, true});
+    stopRecording();
+}
+
+void HotkeyRecorder::tryCandidate(const Candidate& candidate) {
+    const HotkeyAnswer answer =
+        m_hotkeys->registerHotkey(candidate.shortcut.keyCode, candidate.shortcut.modifiers);
+    if (answer == HotkeyAnswer::pending) {
+        m_waiting = candidate;
+        changed.emit();
         return;
     }
-    if (m_hotkeys->registerHotkey(keyCode, mask)) {
-        m_hotkeys->saveHotkey(keyCode, mask, label);
-        stopRecording();
+    settle(candidate, answer);
+}
+
+void HotkeyRecorder::settle(const Candidate& candidate, HotkeyAnswer answer) {
+    const Shortcut& shortcut = candidate.shortcut;
+    // A desktop without any shortcut service still keeps the user's choice: it is the one shown,
+    // and the one taken wherever a shortcut can be had.
+    if (answer == HotkeyAnswer::granted || answer == HotkeyAnswer::unavailable) {
+        m_hotkeys->saveHotkey(shortcut.keyCode, shortcut.modifiers, shortcut.label);
         return;
     }
     // Registering released the shortcut in force; it comes back, whatever the system says.
     (void)m_hotkeys->registerHotkey(storedKeyCode(), storedModifiers());
+    if (!candidate.alertWhenRefused) return;
     AlertRequest alert;
     alert.message = "Shortcut unavailable";
     alert.informativeText =
@@ -134,22 +179,29 @@ void HotkeyRecorder::apply(std::uint32_t keyCode, std::uint32_t mask, const std:
     alert.style = AlertStyle::warning;
     alert.buttons = {"OK"};
     (void)m_alerts.runModal(alert);
-    stopRecording();
+}
+
+void HotkeyRecorder::hotkeyChanged() {
+    if (m_waiting) {
+        const std::optional<HotkeyAnswer> answer = m_hotkeys->answer();
+        if (answer == HotkeyAnswer::pending) return;
+        const Candidate candidate = *m_waiting;
+        m_waiting.reset();
+        // Withdrawn (nothing registered any more): nothing to settle.
+        if (answer) settle(candidate, *answer);
+    }
+    changed.emit();
 }
 
 bool HotkeyRecorder::isResetEnabled() const {
+    if (m_waiting) return false;
     return !(storedKeyCode() == default_shortcut::keyCode &&
              storedModifiers() == default_shortcut::modifiers);
 }
 
 void HotkeyRecorder::reset() {
     if (!isResetEnabled() || !m_hotkeys) return;
-    const Shortcut shortcut = defaultShortcut();
-    if (m_hotkeys->registerHotkey(shortcut.keyCode, shortcut.modifiers)) {
-        m_hotkeys->saveHotkey(shortcut.keyCode, shortcut.modifiers, shortcut.label);
-        return;
-    }
-    (void)m_hotkeys->registerHotkey(storedKeyCode(), storedModifiers());
+    tryCandidate({defaultShortcut(), false});
 }
 
 }  // namespace kelvaro

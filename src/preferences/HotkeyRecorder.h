@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,11 +45,16 @@ struct RecorderButtonLook {
 // the user. Either way recording stops. Recording also stops when the control leaves the screen
 // (stopRecording()).
 //
+// A desktop that answers later (it may ask the user first) leaves the combination waiting: the
+// button says so and takes no clicks until the answer, which then settles it as above. Reset
+// waits the same way. note() tells what the desktop made of the shortcut in force.
+//
 // The shown shortcut is read from the settings each time, so a shortcut stored anywhere shows
 // here at once. `changed` fires after the button's text, its look or Reset's state changed.
 class HotkeyRecorder {
 public:
     static constexpr std::string_view kRecordingText = "Recording… (Esc to cancel)";
+    static constexpr std::string_view kWaitingText = "Waiting for the desktop…";
     static constexpr std::string_view kResetTitle = "Reset";  // borderless, caption font
 
     // hotkeys is the running application's manager; null when there is none, and then the
@@ -58,10 +64,16 @@ public:
     HotkeyRecorder& operator=(const HotkeyRecorder&) = delete;
 
     bool isRecording() const { return m_isRecording; }
-    // While recording "Recording… (Esc to cancel)", else the stored shortcut (Super+Space),
-    // drawn as buttonLook() says.
+    // Whether a recorded combination (or the reset) waits for the desktop's answer.
+    bool isWaitingForDesktop() const { return m_waiting.has_value(); }
+    // While recording "Recording… (Esc to cancel)", while waiting "Waiting for the desktop…",
+    // else the stored shortcut (Super+Space), drawn as buttonLook() says.
     std::string buttonText() const;
     RecorderButtonLook buttonLook() const;
+    // Under the recorder, in the caption font: what the desktop made of the shortcut in force
+    // (the keys it bound instead, a refusal, no shortcuts at all); empty when there is nothing to
+    // tell.
+    std::string note() const;
     static constexpr Font kResetFont{FontStyle::caption};
 
     // The stored shortcut (the catalogue's defaults when absent).
@@ -78,7 +90,7 @@ public:
     // A key-down of a key that has no key code and no native name: it cannot be registered.
     void unknownKeyDown();
 
-    // "Reset" is disabled while the default shortcut is in force.
+    // "Reset" is disabled while the default shortcut is in force, and while waiting.
     bool isResetEnabled() const;
     // Registers the default shortcut and stores it when accepted; a refusal keeps the shortcut
     // before, silently.
@@ -87,8 +99,17 @@ public:
     Signal<> changed;
 
 private:
+    // A combination tried with the system, with what a refusal brings.
+    struct Candidate {
+        Shortcut shortcut;
+        bool alertWhenRefused = false;
+    };
     void startRecording();
     void apply(std::uint32_t keyCode, std::uint32_t mask, const std::string& label);
+    // Tries the candidate with the system, settling it at once or when the desktop answers.
+    void tryCandidate(const Candidate& candidate);
+    void settle(const Candidate& candidate, HotkeyAnswer answer);
+    void hotkeyChanged();
     std::string labelFor(const KeyEvent& event) const;
 
     Settings& m_settings;
@@ -96,7 +117,9 @@ private:
     Sounds& m_sounds;
     Alerts& m_alerts;
     bool m_isRecording = false;
+    std::optional<Candidate> m_waiting;
     Subscription m_defaultsSubscription;
+    Subscription m_hotkeySubscription;
 };
 
 }  // namespace kelvaro

@@ -25,6 +25,7 @@ PreferencesModel::PreferencesModel(const Platform& platform, Settings& settings,
       m_shownTab(selection.selection()) {
     m_selectionSubscription = m_selection.changed.connect([this](SettingsTab tab) {
         if (m_shownTab == SettingsTab::shortcuts) m_shortcuts.recorder().stopRecording();
+        if (m_shownTab == SettingsTab::privacy) m_privacy.cancelChooser();
         m_shownTab = tab;
         tabShown(tab);
         tabChanged.emit(tab);
@@ -41,6 +42,7 @@ void PreferencesModel::viewAppeared() {
 
 void PreferencesModel::viewDisappeared() {
     m_shortcuts.recorder().stopRecording();
+    m_privacy.cancelChooser();
 }
 
 void PreferencesModel::tabShown(SettingsTab tab) {

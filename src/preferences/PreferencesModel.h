@@ -33,7 +33,7 @@ inline constexpr double height = 420;
 //   recorder first and lets none through.
 // A tab coming on screen starts from the current state: General's drafts take the store's limits
 // and lose focus, Privacy re-reads the ignore list. Leaving Shortcuts (or closing) stops
-// recording. Main thread only.
+// recording; leaving Privacy (or closing) closes its application chooser. Main thread only.
 class PreferencesModel {
 public:
     // A line for standard output (login-item errors).

@@ -39,7 +39,8 @@ PrivacySettings::PrivacySettings(ClipboardMonitor& monitor, Workspace& workspace
       m_files(files),
       m_dialogs(dialogs),
       m_alerts(alerts),
-      m_collator(locale) {
+      m_collator(locale),
+      m_chooser(m_collator) {
     refresh();
 }
 
@@ -64,6 +65,7 @@ void PrivacySettings::refresh() {
     if (m_selected &&
         std::find(m_ignoredApps.begin(), m_ignoredApps.end(), *m_selected) == m_ignoredApps.end())
         m_selected.reset();
+    m_chooser.refreshStates();
     changed.emit();
 }
 
@@ -87,11 +89,55 @@ void PrivacySettings::select(const std::string& bundleID) {
 }
 
 void PrivacySettings::addApp() {
+    m_chooser.open(m_workspace.installedApplications(), [this](const std::string& id) {
+        if (ClipboardMonitor::isBuiltInIgnored(id)) return ChoiceState::ignoredAutomatically;
+        if (m_monitor.userIgnoredBundleIDs().contains(id)) return ChoiceState::alreadyIgnored;
+        return ChoiceState::available;
+    });
+}
+
+void PrivacySettings::addChosenApp(const std::string& bundleID) {
+    if (!m_chooser.isOpen() || !m_chooser.isAvailable(bundleID)) return;
+    const std::string id = bundleID;  // the chooser's row goes with the close
+    m_chooser.close();
+    addAndSelect(id);
+}
+
+void PrivacySettings::addSelectedChoice() {
+    if (const std::optional<std::string> selected = m_chooser.selected()) addChosenApp(*selected);
+}
+
+bool PrivacySettings::chooserKeyDown(const KeyEvent& event) {
+    if (!m_chooser.isOpen()) return false;
+    switch (event.keyCode) {
+        case keycode::returnKey:
+        case keycode::keypadEnter:
+            addSelectedChoice();
+            return true;
+        case keycode::escape:
+            cancelChooser();
+            return true;
+        case keycode::upArrow:
+            m_chooser.moveSelection(-1);
+            return true;
+        case keycode::downArrow:
+            m_chooser.moveSelection(1);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void PrivacySettings::cancelChooser() {
+    m_chooser.close();
+}
+
+void PrivacySettings::addAppFromFile() {
     OpenDialogRequest request;
     request.allowedExtensions = {"desktop"};
     request.startDirectory = std::string(kApplicationsFolder);
     request.prompt = "Add";
-    request.message = "Choose an app whose copies Kelvaro should ignore.";
+    request.message = std::string(ApplicationChooser::kMessage);
     const auto location = m_dialogs.chooseFileToOpen(request);
     if (!location) return;
 
@@ -106,9 +152,14 @@ void PrivacySettings::addApp() {
         (void)m_alerts.runModal(alert);
         return;
     }
-    m_monitor.addIgnoredBundleID(*id);
+    m_chooser.close();
+    addAndSelect(*id);
+}
+
+void PrivacySettings::addAndSelect(const std::string& bundleID) {
+    m_monitor.addIgnoredBundleID(bundleID);
     // Selected even when the monitor refused it (a password manager): refresh drops it again.
-    m_selected = *id;
+    m_selected = bundleID;
     refresh();
 }
 

@@ -11,8 +11,10 @@
 #include "platform/Alerts.h"
 #include "platform/FileDialogs.h"
 #include "platform/Files.h"
+#include "platform/KeyEvent.h"
 #include "platform/Signal.h"
 #include "platform/Workspace.h"
+#include "preferences/ApplicationChooser.h"
 #include "preferences/DisplayNameCollator.h"
 
 namespace kelvaro {
@@ -64,8 +66,16 @@ inline constexpr Color selectedRowBackground = accentGreen.withOpacity(0.55);
 // The Privacy tab: the fixed texts about what is never recorded, and the user's own list of
 // applications whose copies are never recorded. The list belongs to the clipboard monitor; this
 // model asks it to add and remove identifiers and shows its set sorted by display name in the
-// user's language, ignoring case. An application is chosen by its desktop entry (a .desktop
-// file); its identifier is the file name without ".desktop". Main thread only.
+// user's language, ignoring case. An application is chosen from the installed ones in the
+// application chooser, or by its desktop entry (a .desktop file) for one the chooser does not
+// list; its identifier is the desktop-entry id, the file name without ".desktop".
+//
+// The widget layer shows the chooser as a dialog over the preferences while chooser().isOpen(),
+// binds it to chooser() and redraws on its `changed`, and hands it back: the search field's
+// text to chooser().setSearchText, a click on a row to chooser().select, a double-click to
+// addChosenApp, the Add button to addSelectedChoice, the file button to addAppFromFile, every
+// key-down of the dialog to chooserKeyDown first, and closing the dialog to cancelChooser.
+// Main thread only.
 class PrivacySettings {
 public:
     static constexpr std::string_view kAutomaticSection = "Automatically ignored apps";
@@ -107,9 +117,23 @@ public:
     ListBoxButton removeButton() const {
         return {"minus", "Remove selected app", m_selected.has_value()};
     }
-    // "plus": asks for a desktop entry and adds its application, which then shows selected.
-    // A file that is no desktop entry is refused with the "Could not read app bundle" alert.
+    // "plus": opens the application chooser over the installed applications.
     void addApp();
+    ApplicationChooser& chooser() { return m_chooser; }
+    const ApplicationChooser& chooser() const { return m_chooser; }
+    // Adds the application, when the chooser shows it and it can be chosen; the chooser closes
+    // and the application shows selected in the list.
+    void addChosenApp(const std::string& bundleID);
+    // The chooser's Add button: adds the selected application, if any.
+    void addSelectedChoice();
+    // The chooser's keys: Return and Enter add the selected application, Escape cancels, Up and
+    // Down move the selection. True when the key was the chooser's.
+    bool chooserKeyDown(const KeyEvent& event);
+    void cancelChooser();
+    // Asks for a desktop entry and adds its application, which then shows selected; the chooser
+    // closes. A file that is no desktop entry is refused with an alert and the chooser stays; so
+    // does a cancelled dialog.
+    void addAppFromFile();
     // "minus": removes the selected application; nothing is selected afterwards.
     void removeSelectedApp();
 
@@ -122,6 +146,7 @@ private:
         std::string iconName;
     };
     Resolved resolve(const std::string& bundleID) const;
+    void addAndSelect(const std::string& bundleID);
 
     ClipboardMonitor& m_monitor;
     Workspace& m_workspace;
@@ -129,6 +154,7 @@ private:
     FileDialogs& m_dialogs;
     Alerts& m_alerts;
     DisplayNameCollator m_collator;
+    ApplicationChooser m_chooser;
 
     std::vector<std::string> m_ignoredApps;
     std::optional<std::string> m_selected;

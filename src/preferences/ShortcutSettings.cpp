@@ -28,7 +28,8 @@ std::string ShortcutSettings::summary() {
     namespace kc = keycode;
     return "Panel navigation: " + keyName(kc::upArrow) + " / " + keyName(kc::downArrow) +
            " arrows or " + directSelectKeys() + " for instant paste. " + keyName(kc::returnKey) +
-           " pastes the selected item. " + keyName(kc::space) + " — Preview the selected item. " +
+           " pastes the selected item. " + keyName(kc::space) +
+           " — Preview the selected item when the search field is empty. " +
            chordText(carbon::command, kc::p) + " — pin/unpin. " +
            chordText(carbon::command, kc::deleteBackward) + " — delete. " + tabCyclingKeys() +
            " — cycle filter tabs.";

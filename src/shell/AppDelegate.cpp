@@ -123,8 +123,19 @@ void AppDelegate::applicationDidFinishLaunching() {
     m_hotkeys.setOnHotkey([this] { togglePanel(); });
     const Shortcut stored = m_hotkeys.loadHotkey();
     // A refused shortcut leaves the application without one; the status item still opens the
-    // panel, and the user is told how to get a shortcut back.
-    if (!m_hotkeys.registerHotkey(stored.keyCode, stored.modifiers)) reportRefusedShortcut(stored);
+    // panel, and the user is told how to get a shortcut back. A desktop that answers later is
+    // heard out first; whatever changes the shortcut before then (the recorder) speaks for itself.
+    const HotkeyAnswer answer = m_hotkeys.registerHotkey(stored.keyCode, stored.modifiers);
+    if (answer == HotkeyAnswer::pending) {
+        m_launchShortcutAnswer = m_hotkeys.changed.connect([this, stored] {
+            const std::optional<HotkeyAnswer> later = m_hotkeys.answer();
+            if (later == HotkeyAnswer::pending) return;
+            if (later) reportLaunchShortcut(stored, *later);
+            m_launchShortcutAnswer.reset();
+        });
+    } else {
+        reportLaunchShortcut(stored, answer);
+    }
 
     const auto later = [this](std::function<void()> step) {
         m_platform.scheduler.post([step = std::move(step), alive = m_lifetime.watch()] {
@@ -149,6 +160,21 @@ void AppDelegate::applicationDidFinishLaunching() {
     // Built after launching returns, so that the status item shows without waiting for it.
     later([this] { ensurePanel(); });
     m_launched = true;
+}
+
+void AppDelegate::reportLaunchShortcut(const Shortcut& shortcut, HotkeyAnswer answer) {
+    if (answer == HotkeyAnswer::refused) reportRefusedShortcut(shortcut);
+    if (answer == HotkeyAnswer::unavailable) reportNoShortcutService();
+}
+
+void AppDelegate::reportNoShortcutService() {
+    m_platform.files.log(
+        "Kelvaro: this desktop gives applications no global shortcut; bind a key of its shortcut "
+        "settings to `kelvaro toggle`");
+    m_platform.statusItem.showMessage(
+        "No global shortcut here",
+        "This desktop gives applications no global shortcut. Bind a key of your desktop's "
+        "shortcut settings to \"kelvaro toggle\" to open Kelvaro.");
 }
 
 void AppDelegate::reportRefusedShortcut(const Shortcut& shortcut) {

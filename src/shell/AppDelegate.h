@@ -139,8 +139,11 @@ public:
 
 private:
     void reportSaveFailure();
-    // One line on standard error and a notification: the shortcut, and what the user can do.
+    // What the user is told of the answer to the shortcut registered at launch: nothing when it
+    // was granted, else one line on standard error and a notification saying what they can do.
+    void reportLaunchShortcut(const Shortcut& shortcut, HotkeyAnswer answer);
     void reportRefusedShortcut(const Shortcut& shortcut);
+    void reportNoShortcutService();
 
     Platform m_platform;
     ShellConfig m_config;
@@ -159,6 +162,8 @@ private:
 
     // The subscriptions of launching; they live as long as the delegate.
     std::vector<Subscription> m_cancellables;
+    // Waits for a desktop that answers the launch's shortcut later.
+    Subscription m_launchShortcutAnswer;
     bool m_launched = false;
     LifetimeToken m_lifetime;
 };

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandRun.h"
+#include "app/HistoryCommands.h"
 #include "platform/fake/FakeFiles.h"
 #include "platform/fake/FakeScheduler.h"
 #include "platform/fake/FakeUserDefaults.h"
@@ -97,6 +98,22 @@ TEST_F(HistoryCommandsTest, StandardInputIsRecordedExactlyAsRead) {
     const Outcome added = run({"add"}, text);
     ASSERT_EQ(added.status, 0) << added.err;
     EXPECT_EQ(run({"show", "1"}).out, text);
+}
+
+TEST(ReadAddedTextTest, StandardInputBeyondTheLimitIsRefusedBeforeItIsHeld) {
+    const std::size_t limit = 100 * 1024;  // more than one read's chunk
+    for (const std::size_t size : {std::size_t{0}, limit - 1, limit, limit + 1, 3 * limit}) {
+        std::istringstream in(std::string(size, 'x'));
+        std::string error;
+        const auto text = readAddedText(in, error, limit);
+        if (size <= limit) {
+            ASSERT_TRUE(text) << size;
+            EXPECT_EQ(text->size(), size);
+        } else {
+            EXPECT_FALSE(text) << size;
+            EXPECT_EQ(error, "standard input holds more than 102400 bytes; nothing was added");
+        }
+    }
 }
 
 TEST_F(HistoryCommandsTest, InvalidUtf8IsAnErrorAndAddsNothing) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/TemporaryFolder.h"
@@ -103,6 +104,34 @@ TEST_F(DesktopEntriesTest, MatchesAWindowClassInOrderOfCertainty) {
     EXPECT_EQ(id("konsole", "konsole"), "org.kde.konsole");
     EXPECT_EQ(id("someapp", "SOMEAPP"), "caseless") << "StartupWMClass before the file name";
     EXPECT_EQ(id("xterm", "XTerm"), "(none)");
+}
+
+TEST_F(DesktopEntriesTest, ListsWhatTheSessionsMenusShow) {
+    write(system.path(), "editor.desktop", "Editor");
+    write(system.path(), "helper.desktop", "Helper", "NoDisplay=true\nStartupWMClass=helper\n");
+    write(system.path(), "gnome-only.desktop", "GNOME Only", "OnlyShowIn=GNOME;Unity;\n");
+    write(system.path(), "not-kde.desktop", "Not KDE", "NotShowIn=KDE;\n");
+    write(system.path(), "both.desktop", "Both", "OnlyShowIn=XFCE;\nNotShowIn=GNOME;\n");
+    const auto listed = [&](std::vector<std::string> desktops) {
+        DesktopEntries entries({system.path()}, "C", std::move(desktops));
+        std::vector<std::string> ids;
+        for (const DesktopEntry& entry : entries.listed()) ids.push_back(entry.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(listed({}), (Ids{"editor", "not-kde"}));
+    EXPECT_EQ(listed({"GNOME"}), (Ids{"editor", "gnome-only", "not-kde"}));
+    EXPECT_EQ(listed({"KDE"}), (Ids{"editor"}));
+    // The first desktop of the session that an entry names decides.
+    EXPECT_EQ(listed({"XFCE", "GNOME"}), (Ids{"both", "editor", "gnome-only", "not-kde"}));
+    EXPECT_EQ(listed({"GNOME", "XFCE"}), (Ids{"editor", "gnome-only", "not-kde"}));
+    EXPECT_EQ(listed({"ubuntu", "GNOME"}), (Ids{"editor", "gnome-only", "not-kde"}));
+
+    // Left out of the menus, an application still has its name and its windows.
+    DesktopEntries entries({system.path()}, "C", {});
+    EXPECT_EQ(entries.byId("helper")->name, "Helper");
+    EXPECT_EQ(entries.forWindowClass("helper", "Helper")->id, "helper");
 }
 
 TEST_F(DesktopEntriesTest, AnEntryAddedLaterIsFound) {

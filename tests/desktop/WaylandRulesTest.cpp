@@ -4,7 +4,10 @@
 #include <cstdlib>
 
 #include "desktop/wayland/AdapterChoice.h"
+#include "desktop/wayland/PortalHotkeys.h"
+#include "desktop/wayland/PortalKeyEvents.h"
 #include "desktop/wayland/WaylandKeyboard.h"
+#include "keyboard/HotkeyManager.h"
 
 namespace kelvaro::wayland {
 namespace {
@@ -16,49 +19,97 @@ std::vector<WaylandGlobal> globals(std::initializer_list<std::string_view> names
 }
 
 TEST(AdapterChoiceTest, EachPortTakesWhatTheSessionOffers) {
+    constexpr auto kViaPortal = HotkeysAdapter::globalShortcutsPortal;
     struct Case {
         const char* session;
         std::optional<std::vector<WaylandGlobal>> globals;
+        bool sessionBus;
         PasteboardAdapter pasteboard;
         PasteKeystrokeAdapter paste;
         SourceAppAdapter source;
+        HotkeysAdapter hotkeys;
         bool shortcutBinding;
     };
     const Case cases[] = {
-        {"X11", std::nullopt, PasteboardAdapter::x11, PasteKeystrokeAdapter::x11,
-         SourceAppAdapter::x11, false},
-        {"wlroots", globals({kSeat, kWlrDataControl, kVirtualKeyboard, kForeignToplevel}),
+        // X11 stays as it is, session bus or not.
+        {"X11", std::nullopt, true, PasteboardAdapter::x11, PasteKeystrokeAdapter::x11,
+         SourceAppAdapter::x11, HotkeysAdapter::x11, false},
+        // wlroots types through its virtual keyboard; no protocol offers a shortcut.
+        {"wlroots", globals({kSeat, kWlrDataControl, kVirtualKeyboard, kForeignToplevel}), true,
          PasteboardAdapter::wlrDataControl, PasteKeystrokeAdapter::virtualKeyboard,
-         SourceAppAdapter::foreignToplevel, true},
+         SourceAppAdapter::foreignToplevel, kViaPortal, false},
+        {"wlroots without a session bus",
+         globals({kSeat, kWlrDataControl, kVirtualKeyboard, kForeignToplevel}), false,
+         PasteboardAdapter::wlrDataControl, PasteKeystrokeAdapter::virtualKeyboard,
+         SourceAppAdapter::foreignToplevel, HotkeysAdapter::x11, true},
         // KWin: data-control, no virtual keyboard for ordinary clients, no toplevel list.
-        {"KWin", globals({kSeat, kWlrDataControl}), PasteboardAdapter::wlrDataControl,
-         PasteKeystrokeAdapter::askUser, SourceAppAdapter::none, true},
+        {"KWin", globals({kSeat, kWlrDataControl}), true, PasteboardAdapter::wlrDataControl,
+         PasteKeystrokeAdapter::remoteDesktopPortal, SourceAppAdapter::none, kViaPortal, false},
         // mutter: none of them; XWayland's CLIPBOARD carries every Wayland copy.
-        {"mutter", globals({kSeat}), PasteboardAdapter::x11, PasteKeystrokeAdapter::askUser,
-         SourceAppAdapter::none, true},
-        {"no seat", globals({kWlrDataControl, kVirtualKeyboard}), PasteboardAdapter::x11,
-         PasteKeystrokeAdapter::askUser, SourceAppAdapter::none, true},
+        {"mutter", globals({kSeat}), true, PasteboardAdapter::x11,
+         PasteKeystrokeAdapter::remoteDesktopPortal, SourceAppAdapter::none, kViaPortal, false},
+        {"mutter without a session bus", globals({kSeat}), false, PasteboardAdapter::x11,
+         PasteKeystrokeAdapter::askUser, SourceAppAdapter::none, HotkeysAdapter::x11, true},
+        {"no seat", globals({kWlrDataControl, kVirtualKeyboard}), true, PasteboardAdapter::x11,
+         PasteKeystrokeAdapter::remoteDesktopPortal, SourceAppAdapter::none, kViaPortal, false},
     };
     for (const Case& c : cases) {
-        const AdapterChoice choice = AdapterChoice::forSession(c.globals);
+        const AdapterChoice choice = AdapterChoice::forSession(c.globals, c.sessionBus);
         EXPECT_EQ(choice.pasteboard, c.pasteboard) << c.session;
         EXPECT_EQ(choice.pasteKeystroke, c.paste) << c.session;
         EXPECT_EQ(choice.sourceApp, c.source) << c.session;
+        EXPECT_EQ(choice.hotkeys, c.hotkeys) << c.session;
         EXPECT_EQ(choice.shortcutNeedsDesktopBinding, c.shortcutBinding) << c.session;
     }
 }
 
 TEST(AdapterChoiceTest, TheUserIsToldWhatTheSessionLacks) {
-    EXPECT_TRUE(sessionNotices(AdapterChoice::forSession(std::nullopt)).empty());
+    EXPECT_TRUE(sessionNotices(AdapterChoice::forSession(std::nullopt, false)).empty());
+    // With a portal to ask, its answers tell (the shortcut's through the application).
+    EXPECT_TRUE(sessionNotices(AdapterChoice::forSession(globals({kSeat}), true)).empty());
 
     const auto wlroots = sessionNotices(AdapterChoice::forSession(
-        globals({kSeat, kWlrDataControl, kVirtualKeyboard, kForeignToplevel})));
+        globals({kSeat, kWlrDataControl, kVirtualKeyboard, kForeignToplevel}), false));
     ASSERT_EQ(wlroots.size(), 1u);
     EXPECT_NE(wlroots[0].find("kelvaro toggle"), std::string::npos);
 
-    const auto mutter = sessionNotices(AdapterChoice::forSession(globals({kSeat})));
+    const auto mutter = sessionNotices(AdapterChoice::forSession(globals({kSeat}), false));
     ASSERT_EQ(mutter.size(), 2u);
     EXPECT_NE(mutter[1].find("Ctrl+V"), std::string::npos);
+}
+
+TEST(PortalRulesTest, TheRecordedShortcutIsAskedForInThePortalsTriggerSyntax) {
+    struct Case {
+        std::uint32_t keyCode, mask;
+        std::optional<std::string> trigger;
+    };
+    const Case cases[] = {
+        {keycode::space, carbon::control, "LOGO+space"},
+        {keycode::v, carbon::command | carbon::shift, "CTRL+SHIFT+v"},
+        {keycode::f5, carbon::option | carbon::control | carbon::command | carbon::shift,
+         "CTRL+ALT+SHIFT+LOGO+F5"},
+        {keycode::returnKey, carbon::command, "CTRL+Return"},
+        {keycode::native(0xff13), carbon::control, "LOGO+Pause"},
+        {127, carbon::control, std::nullopt},  // a code no key has
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PortalHotkeys::preferredTrigger(c.keyCode, c.mask), c.trigger) << c.keyCode;
+    EXPECT_EQ(PortalHotkeys::shortcutName(HotkeyManager::kHotkeyId).toStdString(), "klvr-1");
+}
+
+TEST(PortalRulesTest, ThePasteKeystrokeBecomesKeySymbolsModifiersFirst) {
+    const KeyEvent paste{keycode::v, modifier::command, "v"};
+    EXPECT_EQ(PortalKeyEvents::keySymsFor(paste, false),
+              (std::vector<std::uint32_t>{0xffe3 /* Control_L */, 'v'}));
+    EXPECT_EQ(PortalKeyEvents::keySymsFor(paste, true),
+              (std::vector<std::uint32_t>{0xffe1 /* Shift_L */, 0xff63 /* Insert */}));
+    // Only the paste chord changes for a terminal.
+    EXPECT_EQ(PortalKeyEvents::keySymsFor({keycode::returnKey, 0, ""}, true),
+              (std::vector<std::uint32_t>{0xff0d}));
+    EXPECT_EQ(
+        PortalKeyEvents::keySymsFor({keycode::a, modifier::control | modifier::option, "a"}, false),
+        (std::vector<std::uint32_t>{0xffe9 /* Alt_L */, 0xffeb /* Super_L */, 'a'}));
+    EXPECT_EQ(PortalKeyEvents::keySymsFor({127, 0, ""}, false), std::nullopt);
 }
 
 class WaylandKeyboardTest : public testing::Test {

@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(X11HotkeysTest, ARegisteredShortcutIsPressedOncePerPressWhateverTheLocks) {
-    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    ASSERT_EQ(hotkeys->registerHotkey(kId, keycode::space, carbon::control), HotkeyAnswer::granted);
     ASSERT_TRUE(press("super+space"));
     ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
     ASSERT_TRUE(press("Num_Lock"));  // on
@@ -87,13 +87,13 @@ TEST_F(X11HotkeysTest, ARegisteredShortcutIsPressedOncePerPressWhateverTheLocks)
     ASSERT_TRUE(waitUntil([&] { return presses == 4; }));
 
     // Registering the same shortcut again keeps it working, once per press.
-    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    ASSERT_EQ(hotkeys->registerHotkey(kId, keycode::space, carbon::control), HotkeyAnswer::granted);
     ASSERT_TRUE(press("super+space"));
     ASSERT_TRUE(waitUntil([&] { return presses == 5; }));
 }
 
 TEST_F(X11HotkeysTest, HoldingTheShortcutPressesItOnce) {
-    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    ASSERT_EQ(hotkeys->registerHotkey(kId, keycode::space, carbon::control), HotkeyAnswer::granted);
     // Held for longer than the server's repeat delay, so that it repeats the key many times.
     ASSERT_TRUE(
         runProgram("xdotool", {"keydown", "super+space", "sleep", "1.2", "keyup", "super+space"}));
@@ -106,19 +106,20 @@ TEST_F(X11HotkeysTest, HoldingTheShortcutPressesItOnce) {
 TEST_F(X11HotkeysTest, AShortcutAnotherClientHoldsIsRefusedWithNothingLeftGrabbed) {
     OtherClient other;
     ASSERT_TRUE(other.grabSuperSpace(XCB_MOD_MASK_LOCK));  // one variant is enough to refuse
-    EXPECT_FALSE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    EXPECT_EQ(hotkeys->registerHotkey(kId, keycode::space, carbon::control), HotkeyAnswer::refused);
     other.ungrabAll();
     EXPECT_TRUE(OtherClient().allVariantsFree());
 
-    EXPECT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    EXPECT_EQ(hotkeys->registerHotkey(kId, keycode::space, carbon::control), HotkeyAnswer::granted);
     EXPECT_FALSE(OtherClient().grabSuperSpace());
     hotkeys->unregisterHotkey(kId);
     EXPECT_TRUE(OtherClient().allVariantsFree());
 }
 
 TEST_F(X11HotkeysTest, AKeyWithoutASymbolOrAModifierWithoutAKeyIsRefused) {
-    EXPECT_FALSE(hotkeys->registerHotkey(kId, 127, carbon::control));
-    EXPECT_FALSE(hotkeys->registerHotkey(kId, 0x10000 + keycode::space, carbon::control));
+    EXPECT_EQ(hotkeys->registerHotkey(kId, 127, carbon::control), HotkeyAnswer::refused);
+    EXPECT_EQ(hotkeys->registerHotkey(kId, 0x10000 + keycode::space, carbon::control),
+              HotkeyAnswer::refused);
 }
 
 // The recorder takes a key by the symbol its X key types in the first column (no Shift, no Num
@@ -152,7 +153,8 @@ TEST(RecordedAndGrabbedKeysTest, EveryKeyOfTheTableIsGrabbedAsItWasRecorded) {
 }
 
 TEST_F(X11HotkeysTest, AKeypadKeyIsGrabbedAsTheKeypadKeyNotTheMainRowDigit) {
-    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::keypad8, carbon::control));
+    ASSERT_EQ(hotkeys->registerHotkey(kId, keycode::keypad8, carbon::control),
+              HotkeyAnswer::granted);
     ASSERT_TRUE(press("super+8"));
     ASSERT_TRUE(press("super+KP_8"));
     ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
@@ -162,14 +164,16 @@ TEST_F(X11HotkeysTest, AKeypadKeyIsGrabbedAsTheKeypadKeyNotTheMainRowDigit) {
 
 TEST_F(X11HotkeysTest, AKeyOutsideTheTableIsGrabbedByItsNativeSymbol) {
     // A symbol no key of the layout types is refused; one the layout has is grabbed.
-    EXPECT_FALSE(hotkeys->registerHotkey(kId, keycode::native(0xdeadbe), carbon::control));
-    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::native(0xff13), carbon::control));  // Pause
+    EXPECT_EQ(hotkeys->registerHotkey(kId, keycode::native(0xdeadbe), carbon::control),
+              HotkeyAnswer::refused);
+    ASSERT_EQ(hotkeys->registerHotkey(kId, keycode::native(0xff13), carbon::control),
+              HotkeyAnswer::granted);  // Pause
     ASSERT_TRUE(press("super+Pause"));
     ASSERT_TRUE(waitUntil([&] { return presses == 1; }));
 }
 
 TEST_F(X11HotkeysTest, DestroyingThePortReleasesItsGrabs) {
-    ASSERT_TRUE(hotkeys->registerHotkey(kId, keycode::space, carbon::control));
+    ASSERT_EQ(hotkeys->registerHotkey(kId, keycode::space, carbon::control), HotkeyAnswer::granted);
     hotkeys.reset();
     EXPECT_TRUE(OtherClient().allVariantsFree());
 }

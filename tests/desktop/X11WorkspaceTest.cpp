@@ -7,6 +7,7 @@
 #include <QDBusVirtualObject>
 #include <QProcess>
 
+#include <algorithm>
 #include <fstream>
 
 #include "X11TestSupport.h"
@@ -94,6 +95,36 @@ TEST_F(X11WorkspaceTest, AHugeWindowClassIsCut) {
     EXPECT_EQ(workspace->frontmostApplication()->localizedName, huge.substr(0, 256));
 }
 
+TEST_F(X11WorkspaceTest, AWindowClassOfMegabytesIsReadOnlyAsFarAsItIsKept) {
+    const std::unique_ptr<XConnection> x = XConnection::open(nullptr);
+    ASSERT_NE(x, nullptr);
+    const std::string big(20 * 1024 * 1024, 'x');
+    struct Case {
+        std::string value;  // WM_CLASS: instance NUL class NUL
+        std::string instance, windowClass;
+    };
+    const std::vector<Case> cases{
+        {std::string("term\0", 5) + big + std::string(1, '\0'), "term", big.substr(0, 256)},
+        {big + std::string("\0Term\0", 6), big.substr(0, 256), ""},
+        {std::string("term\0Term\0", 10), "term", "Term"},
+    };
+    for (const Case& c : cases) {
+        const xcb_window_t window = x->createHiddenWindow(0);
+        // In pieces: one request may carry only a few megabytes.
+        constexpr std::size_t kPiece = 1 << 20;
+        for (std::size_t at = 0; at < c.value.size(); at += kPiece) {
+            const std::size_t size = std::min(kPiece, c.value.size() - at);
+            xcb_change_property(x->get(), XCB_PROP_MODE_APPEND, window, XCB_ATOM_WM_CLASS,
+                                XCB_ATOM_STRING, 8, static_cast<std::uint32_t>(size),
+                                c.value.data() + at);
+        }
+        x->flush();
+        ASSERT_TRUE(x->property(window, XCB_ATOM_WM_CLASS).has_value());  // all of it is there
+        EXPECT_EQ(workspace->windowClass(window), std::make_pair(c.instance, c.windowClass));
+        xcb_destroy_window(x->get(), window);
+    }
+}
+
 TEST_F(X11WorkspaceTest, ActivatingBringsTheRememberedWindowBack) {
     TestWindow plain("plain", "PlainTerm");
     TestWindow viewer("viewer", "ViewerWindow");
@@ -113,12 +144,21 @@ TEST_F(X11WorkspaceTest, ActivatingBringsTheRememberedWindowBack) {
     EXPECT_FALSE(workspace->activate(RunningApp{"gone", "Gone", 0x7ffffff0}));
 }
 
-TEST_F(X11WorkspaceTest, ResolvesAnIdToItsNameAndIcon) {
+TEST_F(X11WorkspaceTest, ResolvesAnIdToItsNameAndIconAndListsWhatMenusShow) {
+    std::ofstream(applications / "org.example.Helper.desktop")
+        << "[Desktop Entry]\nType=Application\nName=Helper\nNoDisplay=true\n";
     const auto info = workspace->applicationInfo("org.example.Viewer");
     ASSERT_TRUE(info.has_value());
     EXPECT_EQ(info->displayName, "Example Viewer");
     EXPECT_EQ(info->iconName, "viewer");
     EXPECT_FALSE(workspace->applicationInfo("org.example.Missing").has_value());
+    EXPECT_EQ(workspace->applicationInfo("org.example.Helper")->displayName, "Helper");
+
+    const std::vector<InstalledApplication> listed = workspace->installedApplications();
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].bundleID, "org.example.Viewer");
+    EXPECT_EQ(listed[0].info.displayName, "Example Viewer");
+    EXPECT_EQ(listed[0].info.iconName, "viewer");
 }
 
 TEST_F(X11WorkspaceTest, OnlyWebAddressesAreOpened) {

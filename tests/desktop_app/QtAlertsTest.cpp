@@ -4,7 +4,9 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QMessageBox>
+#include <QScreen>
 #include <optional>
 
 #include "desktop/app/QtAlerts.h"
@@ -61,6 +63,49 @@ TEST(QtAlertsTest, ASheetAnswersLaterWithTheChosenButtonAndTheSuppressionBox) {
         }
         ASSERT_TRUE(answer) << c.chosen;
         EXPECT_EQ(*answer, c.expected) << c.chosen;
+        QApplication::processEvents();
+    }
+}
+
+// Texts from elsewhere (update notes, a file's error) are shown as they are written and fit the
+// screen however they run.
+TEST(QtAlertsTest, TextsShowAsWrittenAndWithinTheScreen) {
+    FakeWindows windows;
+    Window& panel = windows.createWindow({WindowRole::panel, {400, 300}, ""});
+    QtAlerts alerts(QIcon(), [](Window&) { return nullptr; });
+    const std::string word(1500, 'w');
+    const std::vector<AlertRequest> requests{
+        {"Kelvaro update available",
+         "Version 2 is available.\n\nRelease notes: " + word,
+         {},
+         {},
+         AlertStyle::informational},
+        {"Kelvaro update available " + word,
+         "Version 2 is available.",
+         {},
+         {},
+         AlertStyle::informational},
+        {"Update <b>ready</b>",
+         "Version 9<a href=\"file:///etc/passwd\">x</a> is available.",
+         {},
+         {},
+         AlertStyle::informational},
+    };
+    for (const AlertRequest& request : requests) {
+        SCOPED_TRACE(request.message.substr(0, 40));
+        std::optional<AlertResponse> answer;
+        alerts.beginSheet(panel, request, [&](AlertResponse response) { answer = response; });
+        QMessageBox* box = openBox();
+        ASSERT_NE(box, nullptr);
+        QApplication::processEvents();
+        const QRect screen = box->screen()->availableGeometry();
+        EXPECT_LE(box->frameGeometry().width(), screen.width());
+        EXPECT_LE(box->frameGeometry().height(), screen.height());
+        for (QLabel* label : box->findChildren<QLabel*>()) {
+            if (label->text().isEmpty() || !label->pixmap().isNull()) continue;
+            EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
+        box->reject();
         QApplication::processEvents();
     }
 }

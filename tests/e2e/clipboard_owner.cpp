@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "selection_reply.h"
+
 namespace {
 
 Display* display;
@@ -37,43 +39,27 @@ void say(const std::string& line) {
 }
 
 void answer(const XSelectionRequestEvent& request, const std::string& text, bool password) {
-    XSelectionEvent reply{};
-    reply.type = SelectionNotify;
-    reply.display = request.display;
-    reply.requestor = request.requestor;
-    reply.selection = request.selection;
-    reply.target = request.target;
-    reply.time = request.time;
-    reply.property = request.property ? request.property : request.target;
+    XSelectionEvent reply = replyTo(request);
     if (request.target == targets) {
         std::vector<Atom> offered{targets, utf8, XA_STRING, plain};
         if (password) offered.push_back(hint);
         if (!files.empty()) offered.push_back(uriList);
-        XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<unsigned char*>(offered.data()),
-                        static_cast<int>(offered.size()));
+        writeAtoms(reply, offered);
     } else if (request.target == uriList && !files.empty()) {
-        XChangeProperty(display, request.requestor, reply.property, uriList, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(files.data()),
-                        static_cast<int>(files.size()));
+        writeBytes(reply, uriList, files);
     } else if (stalledIncr && (request.target == utf8 || request.target == plain)) {
         // The size announced; no chunk ever follows.
         const long size = 1L << 30;
         XChangeProperty(display, request.requestor, reply.property, incr, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&size), 1);
     } else if (request.target == utf8 || request.target == XA_STRING || request.target == plain) {
-        XChangeProperty(display, request.requestor, reply.property, request.target, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
-                        static_cast<int>(text.size()));
+        writeBytes(reply, request.target, text);
     } else if (request.target == hint && password) {
-        const char secret[] = "secret";
-        XChangeProperty(display, request.requestor, reply.property, request.target, 8,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(secret), 6);
+        writeBytes(reply, request.target, "secret");
     } else {
         reply.property = None;
     }
-    XSendEvent(display, request.requestor, False, NoEventMask, reinterpret_cast<XEvent*>(&reply));
-    XFlush(display);
+    sendReply(reply);
     char* name = XGetAtomName(display, request.target);
     say(std::string("served ") + (name ? name : "?"));
     if (name) XFree(name);
@@ -125,16 +111,9 @@ int runManager() {
         if (request.selection != manager || request.target != saveTargets) continue;
         kept = readClipboard();
         owning = take(clipboard);
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.requestor = request.requestor;
-        reply.selection = manager;
-        reply.target = saveTargets;
-        reply.time = request.time;
+        XSelectionEvent reply = replyTo(request);
         reply.property = request.property;
-        XSendEvent(display, request.requestor, False, NoEventMask,
-                   reinterpret_cast<XEvent*>(&reply));
-        XFlush(display);
+        sendReply(reply);
         say("kept " + kept);
     }
 }

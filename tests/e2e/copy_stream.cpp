@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "selection_reply.h"
+
 namespace {
 
 constexpr int kUnreadTimeoutMs = 5000;
@@ -31,31 +33,17 @@ bool serveUntilRead(Display* display, Window window, const std::string& text) {
         if (event.type == SelectionClear) return false;
         if (event.type != SelectionRequest) continue;
         const XSelectionRequestEvent& request = event.xselectionrequest;
-        XSelectionEvent reply{};
-        reply.type = SelectionNotify;
-        reply.display = request.display;
-        reply.requestor = request.requestor;
-        reply.selection = request.selection;
-        reply.target = request.target;
-        reply.time = request.time;
-        reply.property = request.property ? request.property : request.target;
+        XSelectionEvent reply = replyTo(request);
         const bool isText =
             request.target == utf8 || request.target == XA_STRING || request.target == plain;
         if (request.target == targets) {
-            std::vector<Atom> offered{targets, utf8, XA_STRING, plain};
-            XChangeProperty(display, request.requestor, reply.property, XA_ATOM, 32,
-                            PropModeReplace, reinterpret_cast<unsigned char*>(offered.data()),
-                            static_cast<int>(offered.size()));
+            writeAtoms(reply, {targets, utf8, XA_STRING, plain});
         } else if (isText) {
-            XChangeProperty(display, request.requestor, reply.property, request.target, 8,
-                            PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
-                            static_cast<int>(text.size()));
+            writeBytes(reply, request.target, text);
         } else {
             reply.property = None;
         }
-        XSendEvent(display, request.requestor, False, NoEventMask,
-                   reinterpret_cast<XEvent*>(&reply));
-        XFlush(display);
+        sendReply(reply);
         if (isText) return true;
     }
 }

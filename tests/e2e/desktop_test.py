@@ -11,10 +11,9 @@ import signal
 import subprocess
 import sys
 import time
-import traceback
 
 from harness import (BUILD, DEADLINE, KELVARO, KEY_GRABBER, Desktop, Failure, check, run,
-                     wait_for_line, wait_until)
+                     run_tests, wait_for_line, wait_until)
 
 SCREENSHOT = os.path.join(BUILD, "e2e-panel.png")
 # The panel is open "at once": well within this, even with the clipboard's owner hanging.
@@ -460,10 +459,11 @@ TESTS = [
     test_private_mode_ignored_applications_and_passwords_are_not_recorded,
     test_a_slow_owners_copy_is_judged_by_the_moment_it_was_made,
     test_a_copy_outlives_the_application_that_made_it,
-    test_misbehaving_owners_cost_a_copy_at_most,
     test_the_shortcut_opens_the_panel_and_escape_closes_it,
     test_a_clipboard_owner_that_never_answers_freezes_nothing,
     test_down_and_return_paste_into_the_terminal_without_a_duplicate,
+    # After the screenshot above: the notification this one causes lies over the panel a while.
+    test_misbehaving_owners_cost_a_copy_at_most,
     test_the_tray_icons_left_click_toggles_the_panel,
     test_the_tray_icons_right_click_menu_switches_private_mode,
     test_a_second_start_toggle_and_list_work_beside_the_running_instance,
@@ -509,20 +509,7 @@ def main():
             grabber = d.spawn([KEY_GRABBER], stdout=subprocess.PIPE, bufsize=0)
             check(grabber.stdout.readline().strip() == b"grabbed", "Super+Space could not be held")
         d.start()
-        for test in tests:
-            name = test.__name__[len("test_"):]
-            try:
-                test(d)
-                passed.append(name)
-                print("PASS", name, flush=True)
-            except Exception as error:  # a failed test must not stop the others
-                failed.append(name)
-                print("FAIL", name + ":", error, flush=True)
-                if not isinstance(error, Failure):
-                    traceback.print_exc()
-                if d.app.poll() is not None and test is not tests[-1]:
-                    print("e2e: the application ended; its output:\n" + d.log())
-                    break
+        run_tests(d, tests, passed, failed)
     except Failure as error:
         print("e2e: setting up failed:", error)
         failed.append("setup")

@@ -11,6 +11,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import traceback
 
 BUILD = os.path.abspath(os.environ.get("KELVARO_BUILD", "build"))
 # KELVARO_BINARY runs another kelvaro, such as the one a package installed.
@@ -53,6 +54,25 @@ def wait_for_line(process, prefix, deadline=DEADLINE):
             raise Failure("the clipboard owner ended before %r" % prefix)
         if line.startswith(prefix):
             return line
+
+
+def run_tests(d, tests, passed, failed):
+    """Runs each test on the desktop d, adding its name to passed or failed; a failed test does
+    not stop the others, an application that ended does (unless the last test ends it)."""
+    for test in tests:
+        name = test.__name__[len("test_"):]
+        try:
+            test(d)
+            passed.append(name)
+            print("PASS", name, flush=True)
+        except Exception as error:
+            failed.append(name)
+            print("FAIL", name + ":", error, flush=True)
+            if not isinstance(error, Failure):
+                traceback.print_exc()
+            if d.app.poll() is not None and test is not tests[-1]:
+                print("the application ended; the tests after this one are not run", flush=True)
+                break
 
 
 def run(args, env=None, stdin=None, timeout=DEADLINE):

@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """End-to-end tests of the real application on a headless sway session with XWayland (run by
 scripts/e2e-wayland.sh inside scripts/with-sway.sh): copies made by native Wayland clients are
-recorded with the application in front, a paste reaches a native Wayland window, and the
-clipboard holds the application's writes for Wayland readers. With --speed it times copy to
-history instead (median over 20 wl-copy copies).
+recorded with the application in front, a paste reaches a native Wayland window, the clipboard
+holds the application's writes for Wayland readers, and the global shortcut comes from a desktop
+portal on the session bus (the stand-in of tests/desktop/portal_stub.py), as no Wayland protocol
+offers one. With --speed it times copy to history instead (median over 20 wl-copy copies).
 """
 import json
 import os
@@ -12,11 +13,14 @@ import statistics
 import subprocess
 import sys
 import time
-import traceback
 
-from harness import BUILD, DEADLINE, Desktop, Failure, check, run, wait_until
+from harness import (BUILD, DEADLINE, Desktop, Failure, check, run, run_tests,
+                     wait_until)
 
 OWNER = os.path.join(BUILD, "tests", "wayland_clipboard_owner")
+PORTAL_STUB = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop",
+                           "portal_stub.py")
+PORTAL = ["--dest=org.freedesktop.portal.Desktop", "/org/freedesktop/portal/desktop"]
 TEXT_WINDOW = os.path.join(BUILD, "tests", "wayland_text_window")
 EDITOR_APP_ID = "kelvaro-e2e-editor"
 EDITOR_NAME = "E2E Editor"
@@ -85,6 +89,46 @@ def start_editor(d):
     wait_until("the editor's window", lambda: focused_app_id(d) == EDITOR_APP_ID)
 
 
+def start_portal(d):
+    """A session bus of the application's own with the stand-in desktop portal on it."""
+    bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                           env=d.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    d.clients.append(bus)
+    d.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().decode().strip()
+    # Debian's Python, which has python3-dbus and python3-gi, whatever is first on the PATH.
+    d.clients.append(subprocess.Popen(["/usr/bin/python3", PORTAL_STUB], env=d.env,
+                                      stdout=subprocess.DEVNULL))
+    wait_until("the stand-in portal on the bus", lambda: portal_calls(d) is not None)
+
+
+def portal_calls(d):
+    result = run(["dbus-send", "--session", "--print-reply=literal", *PORTAL,
+                  "org.kelvaro.test.PortalStub.Calls"], env=d.env)
+    if result.returncode != 0:
+        return None
+    return json.loads(result.stdout.decode("utf-8").strip())
+
+
+def portal_call(d, method):
+    calls = [c for c in portal_calls(d) or [] if c["method"] == method]
+    return calls[-1] if calls else None
+
+
+def test_the_shortcut_the_desktop_portal_grants_toggles_the_panel(d):
+    wait_until("the shortcut bound and listed",
+               lambda: portal_call(d, "GlobalShortcuts.ListShortcuts"))
+    shortcut_id, properties = portal_call(d, "GlobalShortcuts.BindShortcuts")["shortcuts"][0]
+    check(properties.get("preferred_trigger") == "LOGO+space",
+          "asked for %r" % properties.get("preferred_trigger"))
+    check(not d.panel_open(), "the panel is open already")
+    for opened in (True, False):
+        # The user presses the keys the desktop bound.
+        run(["dbus-send", "--session", "--print-reply", *PORTAL,
+             "org.kelvaro.test.PortalStub.Activate", "string:" + shortcut_id], env=d.env)
+        wait_until("the panel to %s" % ("open" if opened else "close"),
+                   lambda: d.panel_open() == opened)
+
+
 def test_a_wayland_copy_is_recorded_at_once_with_the_application_in_front(d):
     focus_editor(d)
     seen = len(clip_added_marks(d))
@@ -140,6 +184,7 @@ def test_down_and_return_paste_into_a_wayland_window_without_a_duplicate(d):
 
 
 TESTS = [
+    test_the_shortcut_the_desktop_portal_grants_toggles_the_panel,
     test_a_wayland_copy_is_recorded_at_once_with_the_application_in_front,
     test_private_mode_and_passwords_are_not_recorded,
     test_down_and_return_paste_into_a_wayland_window_without_a_duplicate,
@@ -166,7 +211,7 @@ def measure_copies(d):
 
 def main():
     speed = "--speed" in sys.argv[1:]
-    for tool in ("wl-copy", "wl-paste", "swaymsg", "xdotool"):
+    for tool in ("wl-copy", "wl-paste", "swaymsg", "xdotool", "dbus-daemon", "dbus-send"):
         if not shutil.which(tool):
             print("e2e-wayland: %s is missing" % tool)
             return 1
@@ -178,22 +223,11 @@ def main():
     tests = [] if speed else TESTS
     try:
         start_editor(d)
+        start_portal(d)
         d.start({"KELVARO_TIMING_LOG": "1"})
         if speed:
             measure_copies(d)
-        for test in tests:
-            name = test.__name__[len("test_"):]
-            try:
-                test(d)
-                passed.append(name)
-                print("PASS", name, flush=True)
-            except Exception as error:  # a failed test must not stop the others
-                failed.append(name)
-                print("FAIL", name + ":", error, flush=True)
-                if not isinstance(error, Failure):
-                    traceback.print_exc()
-                if d.app.poll() is not None:
-                    break
+        run_tests(d, tests, passed, failed)
     except Failure as error:
         print("e2e-wayland: setting up failed:", error)
         failed.append("setup")

@@ -29,8 +29,9 @@ protected:
 };
 
 TEST_F(HotkeyManagerTest, APressRunsTheCallbackInALaterTaskOnce) {
-    EXPECT_TRUE(manager.registerHotkey(49, 4096));
-    EXPECT_TRUE(manager.registerHotkey(49, 4096));  // the same shortcut again is fine
+    EXPECT_EQ(manager.registerHotkey(49, 4096), HotkeyAnswer::granted);
+    EXPECT_EQ(manager.registerHotkey(49, 4096),
+              HotkeyAnswer::granted);  // the same shortcut again is fine
     EXPECT_EQ(hotkeys.registered(HotkeyManager::kHotkeyId), (FakeHotkeys::Combination{49, 4096}));
 
     ASSERT_TRUE(hotkeys.press(49, 4096));
@@ -40,16 +41,16 @@ TEST_F(HotkeyManagerTest, APressRunsTheCallbackInALaterTaskOnce) {
 }
 
 TEST_F(HotkeyManagerTest, ARefusedShortcutLeavesNoneActive) {
-    ASSERT_TRUE(manager.registerHotkey(49, 4096));
+    ASSERT_EQ(manager.registerHotkey(49, 4096), HotkeyAnswer::granted);
     hotkeys.takeByOtherApplication(9, 768);
-    EXPECT_FALSE(manager.registerHotkey(9, 768));
+    EXPECT_EQ(manager.registerHotkey(9, 768), HotkeyAnswer::refused);
     EXPECT_FALSE(manager.isRegistered());
     EXPECT_TRUE(manager.isListening());  // the handler stays until the next unregister
     EXPECT_EQ(hotkeys.registeredCount(), 0u);
     EXPECT_FALSE(hotkeys.press(49, 4096));  // the old shortcut is gone too
 
     // The caller that wants the old shortcut back registers it again.
-    EXPECT_TRUE(manager.registerHotkey(49, 4096));
+    EXPECT_EQ(manager.registerHotkey(49, 4096), HotkeyAnswer::granted);
     hotkeys.press(49, 4096);
     scheduler.runPending();
     EXPECT_EQ(presses, 1);
@@ -79,6 +80,65 @@ TEST_F(HotkeyManagerTest, APressWithoutCallbackDoesNothing) {
     hotkeys.press(3, 256);
     scheduler.runPending();
     EXPECT_EQ(presses, 0);
+}
+
+// A desktop's shortcuts service answers later, may bind other keys than asked for, and may be
+// told of a new binding at any time; the manager follows what it said.
+TEST_F(HotkeyManagerTest, ALaterAnswerAndTheDesktopsTriggerAreFollowed) {
+    hotkeys.answerLater();
+    int changes = 0;
+    const Subscription watch = manager.changed.connect([&] { ++changes; });
+
+    EXPECT_EQ(manager.registerHotkey(49, 4096), HotkeyAnswer::pending);
+    EXPECT_EQ(manager.answer(), HotkeyAnswer::pending);
+    EXPECT_FALSE(manager.isRegistered());
+    const int beforeAnswer = changes;
+
+    ASSERT_TRUE(hotkeys.answer(HotkeyManager::kHotkeyId, HotkeyAnswer::granted, "Meta+Space"));
+    EXPECT_EQ(manager.answer(), HotkeyAnswer::granted);
+    EXPECT_EQ(manager.trigger(), "Meta+Space");
+    EXPECT_EQ(changes, beforeAnswer + 1);
+    hotkeys.press(49, 4096);
+    scheduler.runPending();
+    EXPECT_EQ(presses, 1);
+
+    hotkeys.rebind(HotkeyManager::kHotkeyId, "Ctrl+Alt+K");
+    EXPECT_EQ(manager.trigger(), "Ctrl+Alt+K");
+    EXPECT_EQ(changes, beforeAnswer + 2);
+}
+
+TEST_F(HotkeyManagerTest, AnAnswerToAWithdrawnOrReplacedRegistrationChangesNothing) {
+    hotkeys.answerLater();
+    struct Case {
+        const char* what;
+        HotkeyAnswer answer;
+    };
+    for (const Case& c :
+         {Case{"refused", HotkeyAnswer::refused}, Case{"unavailable", HotkeyAnswer::unavailable}}) {
+        manager.registerHotkey(49, 4096);
+        hotkeys.answer(HotkeyManager::kHotkeyId, c.answer);
+        EXPECT_EQ(manager.answer(), c.answer) << c.what;
+        EXPECT_FALSE(manager.isRegistered()) << c.what;
+        // A rebinding heard after a refusal grants nothing.
+        hotkeys.rebind(HotkeyManager::kHotkeyId, "Meta+Space");
+        EXPECT_EQ(manager.answer(), c.answer) << c.what;
+    }
+
+    manager.registerHotkey(49, 4096);
+    manager.unregisterHotkey();
+    EXPECT_FALSE(hotkeys.pending(HotkeyManager::kHotkeyId)) << "withdrawn from the desktop";
+    EXPECT_EQ(manager.answer(), std::nullopt);
+    // The desktop's word about another shortcut id is not this manager's.
+    manager.registerHotkey(49, 4096);
+    hotkeys.answered.emit(HotkeyId{1, 2}, HotkeyUpdate{HotkeyAnswer::refused, std::nullopt});
+    EXPECT_EQ(manager.answer(), HotkeyAnswer::pending);
+}
+
+TEST_F(HotkeyManagerTest, ADesktopWithoutShortcutsAnswersAtOnce) {
+    hotkeys.offerNoShortcuts();
+    EXPECT_EQ(manager.registerHotkey(49, 4096), HotkeyAnswer::unavailable);
+    EXPECT_EQ(manager.answer(), HotkeyAnswer::unavailable);
+    EXPECT_EQ(manager.trigger(), std::nullopt);
 }
 
 TEST_F(HotkeyManagerTest, LoadingFallsBackPerKeyAndSavingRegistersNothing) {

@@ -14,12 +14,12 @@ TEST(FakePlatformTest, RefusedShortcutLeavesNothingRegisteredAndPressesReachOnly
         EXPECT_EQ(pressed, id);
         ++presses;
     });
-    ASSERT_TRUE(hotkeys.registerHotkey(id, 49, 4096));
+    ASSERT_EQ(hotkeys.registerHotkey(id, 49, 4096), HotkeyAnswer::granted);
     hotkeys.takeByOtherApplication(9, 768);
-    EXPECT_FALSE(hotkeys.registerHotkey(id, 9, 768));
+    EXPECT_EQ(hotkeys.registerHotkey(id, 9, 768), HotkeyAnswer::refused);
     EXPECT_EQ(hotkeys.registeredCount(), 0u);
     EXPECT_FALSE(hotkeys.press(49, 4096));
-    ASSERT_TRUE(hotkeys.registerHotkey(id, 49, 4096));
+    ASSERT_EQ(hotkeys.registerHotkey(id, 49, 4096), HotkeyAnswer::granted);
     EXPECT_TRUE(hotkeys.press(49, 4096));
     EXPECT_EQ(presses, 1);
 }

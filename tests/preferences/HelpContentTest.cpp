@@ -14,7 +14,7 @@ TEST_F(HelpContentTest, ShortcutRowsInOrderWithTheStoredShortcutFirst) {
         {"Cycle filter tabs (wraps around)", "Tab / Shift+Tab"},
         {"Paste selected clip", "Return"},
         {"Paste clip at that position", "Ctrl+1 – Ctrl+0"},
-        {"Preview", "Space"},
+        {"Preview (search field empty)", "Space"},
         {"Pin / unpin selected clip", "Ctrl+P"},
         {"Delete selected clip", "Ctrl+Backspace"},
         {"Close panel", "Esc"},

@@ -13,7 +13,7 @@ class ShortcutSettingsTest : public PreferencesFixture {
 protected:
     void SetUp() override {
         // The application registered the stored shortcut at start.
-        ASSERT_TRUE(hotkeys.registerHotkey(49, 4096));
+        ASSERT_EQ(hotkeys.registerHotkey(49, 4096), HotkeyAnswer::granted);
     }
     HotkeyRecorder& recorder() { return model().shortcuts().recorder(); }
     bool type(KeyCode code, ModifierFlags flags, std::string characters = {},
@@ -132,6 +132,86 @@ TEST_F(ShortcutSettingsTest, RefusedCombinationBringsThePreviousShortcutBack) {
     EXPECT_TRUE(fake.hotkeys.press(49, 4096));
 }
 
+// A desktop's shortcuts service may ask the user before it answers: the combination waits, and
+// the answer settles it as an immediate one would.
+TEST_F(ShortcutSettingsTest, ACombinationWaitsForTheDesktopsAnswer) {
+    fake.hotkeys.answerLater();
+    recorder().click();
+    EXPECT_TRUE(type(keycode::v, kCommand | kShift, "v"));
+    EXPECT_FALSE(recorder().isRecording());
+    EXPECT_TRUE(recorder().isWaitingForDesktop());
+    EXPECT_EQ(recorder().buttonText(), "Waiting for the desktop…");
+    EXPECT_FALSE(recorder().isResetEnabled());
+    EXPECT_EQ(recorder().note(), "The desktop is asked for this shortcut and may ask you first.");
+    EXPECT_FALSE(fake.userDefaults.hasObject(keys::hotkeyKeyCode)) << "nothing stored yet";
+    recorder().click();
+    EXPECT_FALSE(recorder().isRecording()) << "no new recording while waiting";
+
+    int changes = 0;
+    const Subscription watch = recorder().changed.connect([&] { ++changes; });
+    ASSERT_TRUE(fake.hotkeys.answer(HotkeyManager::kHotkeyId, HotkeyAnswer::granted, "Meta+K"));
+    EXPECT_GT(changes, 0);
+    EXPECT_FALSE(recorder().isWaitingForDesktop());
+    EXPECT_EQ(recorder().buttonText(), "Ctrl+Shift+V");
+    EXPECT_EQ(settings.hotkeyLabel(), "V");
+    EXPECT_EQ(activeShortcut(), (FakeHotkeys::Combination{9, 768}));
+    // The desktop chose other keys: the tab says which.
+    EXPECT_EQ(recorder().note(),
+              "The desktop opens Kelvaro with Meta+K; change it in the desktop's shortcut "
+              "settings.");
+    fake.hotkeys.rebind(HotkeyManager::kHotkeyId, "");
+    EXPECT_EQ(recorder().note(),
+              "The desktop has bound no key to it yet: choose one in its shortcut settings.");
+    EXPECT_TRUE(fake.alerts.shown().empty());
+}
+
+TEST_F(ShortcutSettingsTest, ALaterRefusalBringsThePreviousShortcutBackWithTheAlert) {
+    fake.hotkeys.answerLater();
+    recorder().click();
+    type(keycode::v, kCommand | kShift, "v");
+    fake.hotkeys.answer(HotkeyManager::kHotkeyId, HotkeyAnswer::refused);
+    ASSERT_EQ(fake.alerts.shown().size(), 1u);
+    EXPECT_EQ(fake.alerts.shown()[0].request.message, "Shortcut unavailable");
+    EXPECT_FALSE(fake.userDefaults.hasObject(keys::hotkeyKeyCode));
+    // The shortcut in force before is asked for again, and the recorder waits no more.
+    EXPECT_EQ(fake.hotkeys.pending(HotkeyManager::kHotkeyId), (FakeHotkeys::Combination{49, 4096}));
+    EXPECT_FALSE(recorder().isWaitingForDesktop());
+    EXPECT_EQ(recorder().buttonText(), "Super+Space");
+    fake.hotkeys.answer(HotkeyManager::kHotkeyId, HotkeyAnswer::granted);
+    EXPECT_EQ(activeShortcut(), (FakeHotkeys::Combination{49, 4096}));
+    EXPECT_EQ(fake.alerts.shown().size(), 1u);
+    EXPECT_EQ(recorder().note(), "");
+
+    // A reset the desktop refuses later keeps the shortcut before, silently.
+    settings.setHotkey(9, 768, "V");
+    hotkeys.registerHotkey(9, 768);
+    fake.hotkeys.answer(HotkeyManager::kHotkeyId, HotkeyAnswer::granted);
+    recorder().reset();
+    EXPECT_TRUE(recorder().isWaitingForDesktop());
+    fake.hotkeys.answer(HotkeyManager::kHotkeyId, HotkeyAnswer::refused);
+    EXPECT_EQ(fake.hotkeys.pending(HotkeyManager::kHotkeyId), (FakeHotkeys::Combination{9, 768}));
+    EXPECT_EQ(settings.hotkeyLabel(), "V");
+    EXPECT_EQ(fake.alerts.shown().size(), 1u);
+}
+
+TEST_F(ShortcutSettingsTest, WithoutAnyShortcutServiceTheChoiceIsKeptAndTheTabSaysWhatToDo) {
+    fake.hotkeys.offerNoShortcuts();
+    recorder().click();
+    type(keycode::v, kCommand | kShift, "v");
+    EXPECT_TRUE(fake.alerts.shown().empty());
+    EXPECT_EQ(settings.hotkeyLabel(), "V");
+    EXPECT_EQ(recorder().note(),
+              "This desktop gives applications no global shortcut: bind a key of the desktop's "
+              "shortcut settings to \"kelvaro toggle\".");
+
+    fake.hotkeys.offerNoShortcuts(false);
+    fake.hotkeys.takeByOtherApplication(49, 4096);
+    hotkeys.registerHotkey(49, 4096);
+    EXPECT_EQ(recorder().note(),
+              "No shortcut is active: the desktop or another application holds it. Record "
+              "another, or bind a key of the desktop's shortcut settings to \"kelvaro toggle\".");
+}
+
 TEST_F(ShortcutSettingsTest, WithoutTheApplicationNothingIsTriedOrStored) {
     running = false;
     recorder().click();
@@ -143,7 +223,7 @@ TEST_F(ShortcutSettingsTest, WithoutTheApplicationNothingIsTriedOrStored) {
 
 TEST_F(ShortcutSettingsTest, ResetRestoresTheDefaultOrKeepsTheShortcutWhenRefused) {
     settings.setHotkey(9, 768, "V");
-    ASSERT_TRUE(hotkeys.registerHotkey(9, 768));
+    ASSERT_EQ(hotkeys.registerHotkey(9, 768), HotkeyAnswer::granted);
     ASSERT_TRUE(recorder().isResetEnabled());
 
     fake.hotkeys.takeByOtherApplication(49, 4096);

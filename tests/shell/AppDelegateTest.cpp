@@ -87,6 +87,35 @@ TEST_F(AppDelegateTest, ARefusedShortcutAtLaunchIsReportedAndTheStatusItemStillO
     EXPECT_TRUE(panel()->isVisible());
 }
 
+TEST_F(AppDelegateTest, ADesktopThatAnswersTheShortcutLaterIsHeardOutBeforeAnythingIsSaid) {
+    fake.hotkeys.answerLater();
+    AppDelegate& d = launch();
+    EXPECT_EQ(d.hotkeyManager().answer(), HotkeyAnswer::pending);
+    EXPECT_TRUE(fake.statusItem.messages().empty());
+
+    fake.hotkeys.answer(HotkeyManager::kHotkeyId, HotkeyAnswer::refused);
+    ASSERT_EQ(fake.statusItem.messages().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages()[0].title, "Shortcut Super+Space unavailable");
+    EXPECT_EQ(fake.files.logLines().size(), 1u);
+
+    // Only the launch's answer is reported: a later one is the recorder's to tell.
+    d.hotkeyManager().registerHotkey(49, 4096);
+    fake.hotkeys.answer(HotkeyManager::kHotkeyId, HotkeyAnswer::refused);
+    EXPECT_EQ(fake.statusItem.messages().size(), 1u);
+}
+
+TEST_F(AppDelegateTest, ADesktopWithoutShortcutsIsReportedWithTheWayOut) {
+    fake.hotkeys.offerNoShortcuts();
+    AppDelegate& d = launch();
+    EXPECT_EQ(d.hotkeyManager().answer(), HotkeyAnswer::unavailable);
+    EXPECT_THAT(fake.files.logLines(),
+                ElementsAre("Kelvaro: this desktop gives applications no global shortcut; bind a "
+                            "key of its shortcut settings to `kelvaro toggle`"));
+    ASSERT_EQ(fake.statusItem.messages().size(), 1u);
+    EXPECT_EQ(fake.statusItem.messages()[0].title, "No global shortcut here");
+    EXPECT_THAT(fake.statusItem.messages()[0].body, ::testing::HasSubstr("kelvaro toggle"));
+}
+
 TEST_F(AppDelegateTest, AnAcceptedShortcutAtLaunchIsNotReported) {
     launch();
     EXPECT_TRUE(fake.statusItem.messages().empty());

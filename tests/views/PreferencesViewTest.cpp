@@ -108,6 +108,24 @@ TEST_F(PreferencesViewTest, RecorderShowsItsRecordingTextAndTakesTheNextKeys) {
     EXPECT_EQ(button.text(), QStringLiteral("Ctrl+Shift+V"));
 }
 
+// The note under the recorder follows the desktop's answers, and quotes the desktop's words for
+// its keys as written.
+TEST_F(PreferencesViewTest, TheRecordersNoteTellsWhatTheDesktopBound) {
+    selection.setSelection(SettingsTab::shortcuts);
+    PreferencesView& prefs = showPreferences();
+    auto& shortcuts = static_cast<ShortcutsTabView&>(prefs.page(SettingsTab::shortcuts));
+    QLabel& note = shortcuts.recorderNote();
+    EXPECT_FALSE(note.isVisibleTo(&prefs)) << "nothing to tell";
+
+    fake.hotkeys.answerLater();
+    hotkeys.registerHotkey(49, 4096);
+    EXPECT_TRUE(note.isVisibleTo(&prefs));
+    fake.hotkeys.answer(HotkeyManager::kHotkeyId, HotkeyAnswer::granted, "<b>Meta</b>+Space");
+    EXPECT_EQ(note.textFormat(), Qt::PlainText);
+    EXPECT_TRUE(note.text().contains(QStringLiteral("<b>Meta</b>+Space")));
+    EXPECT_TRUE(note.isVisibleTo(&prefs));
+}
+
 // A limit is typed as a draft and applied when its field gives up the keyboard.
 TEST_F(PreferencesViewTest, ClipLimitFieldCommitsOnReturn) {
     PreferencesView& prefs = showPreferences();

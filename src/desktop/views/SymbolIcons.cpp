@@ -156,6 +156,18 @@ QPixmap symbolPixmap(std::string_view symbol, int size, const QColor& color,
     return pixmap;
 }
 
+QIcon installedApplicationIcon(std::string_view iconName) {
+    QIcon generic = QIcon::fromTheme(QStringLiteral("application-x-executable"), applicationIcon());
+    if (iconName.empty()) return generic;
+    const QString name =
+        QString::fromUtf8(iconName.data(), static_cast<qsizetype>(iconName.size()));
+    if (name.startsWith(u'/')) {
+        QIcon file(name);
+        return file.isNull() ? generic : file;
+    }
+    return QIcon::fromTheme(name, generic);
+}
+
 QIcon applicationIcon() {
     return svgIcon(QStringLiteral(":/kelvaro/kelvaro.svg"));
 }

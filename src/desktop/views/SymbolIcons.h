@@ -31,6 +31,10 @@ QIcon symbolIcon(std::string_view symbol);
 QPixmap symbolPixmap(std::string_view symbol, int size, const QColor& color,
                      qreal devicePixelRatio);
 
+// An installed application's icon as the workspace names it (a theme icon name or an icon file's
+// path); the generic application icon for an empty or unknown name.
+QIcon installedApplicationIcon(std::string_view iconName);
+
 // The application's own icon, and the tray icon with or without private mode.
 QIcon applicationIcon();
 QIcon trayIcon(bool privateMode);

@@ -13,7 +13,7 @@ bool offers(const std::vector<WaylandGlobal>& globals, std::string_view interfac
 }  // namespace
 
 AdapterChoice AdapterChoice::forSession(
-    const std::optional<std::vector<WaylandGlobal>>& waylandGlobals) {
+    const std::optional<std::vector<WaylandGlobal>>& waylandGlobals, bool sessionBus) {
     AdapterChoice choice;
     if (!waylandGlobals) return choice;
     const auto& globals = *waylandGlobals;
@@ -23,12 +23,18 @@ AdapterChoice AdapterChoice::forSession(
     // CLIPBOARD, which the X11 adapter reads.
     if (seat && offers(globals, kWlrDataControl))
         choice.pasteboard = PasteboardAdapter::wlrDataControl;
-    choice.pasteKeystroke = seat && offers(globals, kVirtualKeyboard)
-                                ? PasteKeystrokeAdapter::virtualKeyboard
-                                : PasteKeystrokeAdapter::askUser;
+    if (seat && offers(globals, kVirtualKeyboard))
+        choice.pasteKeystroke = PasteKeystrokeAdapter::virtualKeyboard;
+    else if (sessionBus)
+        choice.pasteKeystroke = PasteKeystrokeAdapter::remoteDesktopPortal;
+    else
+        choice.pasteKeystroke = PasteKeystrokeAdapter::askUser;
     choice.sourceApp = offers(globals, kForeignToplevel) ? SourceAppAdapter::foreignToplevel
                                                          : SourceAppAdapter::none;
-    choice.shortcutNeedsDesktopBinding = true;
+    if (sessionBus) choice.hotkeys = HotkeysAdapter::globalShortcutsPortal;
+    // Without a portal to ask, the grab serves over X11 windows alone: the user is told at once.
+    // With one, the shortcut's own answer tells whether the user must bind a key.
+    choice.shortcutNeedsDesktopBinding = choice.hotkeys == HotkeysAdapter::x11;
     return choice;
 }
 

@@ -1,11 +1,15 @@
 #include "desktop/wayland/WaylandBackend.h"
 
 #include <wayland-client.h>
+#include <QDBusConnection>
 
 #include <iostream>
 
 #include "desktop/wayland/DesktopNotification.h"
 #include "desktop/wayland/PasteByHandKeyEvents.h"
+#include "desktop/wayland/PortalHotkeys.h"
+#include "desktop/wayland/PortalKeyEvents.h"
+#include "desktop/wayland/PortalRequests.h"
 #include "desktop/wayland/WaylandConnection.h"
 #include "desktop/wayland/WaylandKeyEvents.h"
 #include "desktop/wayland/WaylandPasteboard.h"
@@ -14,11 +18,12 @@
 
 namespace kelvaro::wayland {
 
-std::unique_ptr<WaylandBackend> WaylandBackend::connect(X11Backend& x11) {
+std::unique_ptr<WaylandBackend> WaylandBackend::connect(X11Backend& x11, UserDefaults& defaults) {
     auto wayland = WaylandConnection::connect();
     if (!wayland) return nullptr;
     std::unique_ptr<WaylandBackend> backend(new WaylandBackend(x11));
-    backend->m_choice = AdapterChoice::forSession(wayland->globals());
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    backend->m_choice = AdapterChoice::forSession(wayland->globals(), bus.isConnected());
     backend->m_wayland = std::move(wayland);
     WaylandConnection& connection = *backend->m_wayland;
     backend->m_events = std::make_unique<QSocketNotifier>(connection.fd(), QSocketNotifier::Read);
@@ -36,10 +41,32 @@ std::unique_ptr<WaylandBackend> WaylandBackend::connect(X11Backend& x11) {
             WaylandKeyEvents::create(connection, backend->m_seat, *backend->m_workspace);
         if (!backend->m_keyEvents) {
             std::cerr << "kelvaro: the compositor refused a virtual keyboard\n";
-            backend->m_choice.pasteKeystroke = PasteKeystrokeAdapter::askUser;
+            backend->m_choice.pasteKeystroke = bus.isConnected()
+                                                   ? PasteKeystrokeAdapter::remoteDesktopPortal
+                                                   : PasteKeystrokeAdapter::askUser;
         }
     }
+    const bool portal =
+        backend->m_choice.pasteKeystroke == PasteKeystrokeAdapter::remoteDesktopPortal ||
+        backend->m_choice.hotkeys == HotkeysAdapter::globalShortcutsPortal;
+    if (portal) backend->m_portal = std::make_unique<PortalRequests>(bus, kApplicationId);
+    if (backend->m_choice.pasteKeystroke == PasteKeystrokeAdapter::remoteDesktopPortal) {
+        PortalKeyEvents::TokenStore tokens{
+            [&defaults] { return defaults.stringValue(kRestoreTokenKey).value_or(""); },
+            [&defaults](const std::string& token) {
+                if (token.empty())
+                    defaults.remove(kRestoreTokenKey);
+                else
+                    defaults.set(kRestoreTokenKey, token);
+            }};
+        backend->m_keyEvents = std::make_unique<PortalKeyEvents>(
+            *backend->m_portal, std::move(tokens), backend->m_workspace.get());
+    }
     if (!backend->m_keyEvents) backend->m_keyEvents = std::make_unique<PasteByHandKeyEvents>();
+    if (backend->m_choice.hotkeys == HotkeysAdapter::globalShortcutsPortal) {
+        backend->m_hotkeys = std::make_unique<PortalHotkeys>(
+            *backend->m_portal, x11.hotkeys(), QStringLiteral("Open or close the Kelvaro panel"));
+    }
     if (backend->m_choice.pasteboard == PasteboardAdapter::wlrDataControl) {
         backend->m_pasteboard = WaylandPasteboard::create();
         if (!backend->m_pasteboard) {
@@ -55,6 +82,7 @@ WaylandBackend::WaylandBackend(X11Backend& x11) : m_x11(x11) {}
 
 WaylandBackend::~WaylandBackend() {
     m_pasteboard.reset();
+    m_hotkeys.reset();
     m_keyEvents.reset();
     m_workspace.reset();
     m_toplevels.reset();
@@ -69,6 +97,11 @@ Pasteboard& WaylandBackend::pasteboard() {
 Workspace& WaylandBackend::workspace() {
     if (m_choice.sourceApp == SourceAppAdapter::x11) return m_x11.workspace();
     return *m_workspace;
+}
+
+Hotkeys& WaylandBackend::hotkeys() {
+    if (m_hotkeys) return *m_hotkeys;
+    return m_x11.hotkeys();
 }
 
 KeyEvents& WaylandBackend::keyEvents() {

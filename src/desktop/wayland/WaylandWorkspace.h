@@ -29,6 +29,9 @@ public:
     std::optional<ApplicationInfo> applicationInfo(const std::string& bundleID) const override {
         return m_desktop.applicationInfo(bundleID);
     }
+    std::vector<InstalledApplication> installedApplications() const override {
+        return m_desktop.installedApplications();
+    }
 
     // The toplevel of the last activate() and a number that grows with every activation; for the
     // key poster, which waits for it to be the activated one.

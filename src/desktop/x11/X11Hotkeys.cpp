@@ -92,7 +92,8 @@ void X11Hotkeys::ungrab(Registration& registration) {
     registration.held = false;
 }
 
-bool X11Hotkeys::registerHotkey(HotkeyId id, std::uint32_t keyCode, std::uint32_t carbonMask) {
+HotkeyAnswer X11Hotkeys::registerHotkey(HotkeyId id, std::uint32_t keyCode,
+                                        std::uint32_t carbonMask) {
     unregisterHotkey(id);
     Registration registration{id, keyCode, carbonMask};
     const bool accepted = grab(registration);
@@ -101,7 +102,7 @@ bool X11Hotkeys::registerHotkey(HotkeyId id, std::uint32_t keyCode, std::uint32_
     // Waiting for the grabs' answers may have queued events the socket no longer shows.
     QMetaObject::invokeMethod(
         m_notifier.get(), [this] { dispatch(); }, Qt::QueuedConnection);
-    return accepted;
+    return accepted ? HotkeyAnswer::granted : HotkeyAnswer::refused;
 }
 
 void X11Hotkeys::unregisterHotkey(HotkeyId id) {

@@ -23,7 +23,8 @@ public:
     static std::unique_ptr<X11Hotkeys> create(const char* display = nullptr);
     ~X11Hotkeys() override;
 
-    bool registerHotkey(HotkeyId id, std::uint32_t keyCode, std::uint32_t carbonMask) override;
+    HotkeyAnswer registerHotkey(HotkeyId id, std::uint32_t keyCode,
+                                std::uint32_t carbonMask) override;
     void unregisterHotkey(HotkeyId id) override;
 
 private:

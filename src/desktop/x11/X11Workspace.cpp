@@ -55,7 +55,11 @@ xcb_window_t X11Workspace::activeWindow() const {
 }
 
 std::pair<std::string, std::string> X11Workspace::windowClass(xcb_window_t window) const {
-    const std::optional<XConnection::Property> value = m_x->property(window, XCB_ATOM_WM_CLASS);
+    // Only as much as two kept names and their terminators take is fetched: a window may set
+    // megabytes. An instance name longer than kept leaves the class what remains of that much.
+    constexpr std::size_t kKeptBytes = 2 * (kForeignNameBytes + 1);
+    const std::optional<XConnection::Property> value =
+        m_x->propertyStart(window, XCB_ATOM_WM_CLASS, kKeptBytes);
     if (!value || value->format != 8) return {};
     // Two NUL-terminated strings: the instance name, then the class.
     const std::string_view bytes = value->bytes;
@@ -179,6 +183,15 @@ std::optional<ApplicationInfo> X11Workspace::applicationInfo(const std::string& 
     const std::optional<DesktopEntry> entry = m_entries->byId(bundleID);
     if (!entry) return std::nullopt;
     return ApplicationInfo{entry->name, entry->icon};
+}
+
+std::vector<InstalledApplication> X11Workspace::installedApplications() const {
+    std::vector<InstalledApplication> applications;
+    for (DesktopEntry& entry : m_entries->listed()) {
+        applications.push_back(
+            {std::move(entry.id), {std::move(entry.name), std::move(entry.icon)}});
+    }
+    return applications;
 }
 
 }  // namespace kelvaro::x11

@@ -28,13 +28,15 @@ public:
     bool openURL(const std::string& url) override;
     void revealFile(const std::filesystem::path& path) override;
     std::optional<ApplicationInfo> applicationInfo(const std::string& bundleID) const override;
+    std::vector<InstalledApplication> installedApplications() const override;
 
     // The window of the last activate(), a number that grows with every activation, and the
     // window that is active now; for the key poster, which waits for the one to become the other.
     xcb_window_t lastActivatedWindow() const { return m_lastActivated; }
     std::uint64_t activationCount() const { return m_activations; }
     xcb_window_t activeWindow() const;
-    // The WM_CLASS of a window: instance and class name; empty when it has none.
+    // The WM_CLASS of a window: instance and class name, each cut to kForeignNameBytes; empty
+    // when it has none.
     std::pair<std::string, std::string> windowClass(xcb_window_t window) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "desktop/x11/XConnection.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace kelvaro::x11 {
@@ -89,6 +90,25 @@ std::optional<XConnection::Property> XConnection::property(xcb_window_t window, 
         offset += static_cast<std::uint32_t>(length) / 4;
     }
     if (remove) xcb_delete_property(m_connection, window, name);
+    return result;
+}
+
+std::optional<XConnection::Property> XConnection::propertyStart(xcb_window_t window,
+                                                                xcb_atom_t name,
+                                                                std::size_t bytes) {
+    const auto units = static_cast<std::uint32_t>((bytes + 3) / 4);
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(
+        m_connection,
+        xcb_get_property(m_connection, 0, window, name, XCB_GET_PROPERTY_TYPE_ANY, 0, units),
+        nullptr));
+    if (!reply || reply->type == XCB_ATOM_NONE) return std::nullopt;
+    Property result;
+    result.type = reply->type;
+    result.format = reply->format;
+    const auto length = static_cast<std::size_t>(xcb_get_property_value_length(reply.get()));
+    result.bytes.assign(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                        std::min(length, bytes));
+    result.tooLarge = reply->bytes_after > 0 || length > bytes;
     return result;
 }
 

@@ -56,6 +56,9 @@ public:
     };
     std::optional<Property> property(xcb_window_t window, xcb_atom_t name, bool remove = false,
                                      std::size_t limit = SIZE_MAX);
+    // The first bytes of a property, at most `bytes` of them, with one request whatever the
+    // property's size; tooLarge tells that more follow.
+    std::optional<Property> propertyStart(xcb_window_t window, xcb_atom_t name, std::size_t bytes);
     std::vector<std::uint32_t> property32(xcb_window_t window, xcb_atom_t name);
     // The first 32-bit item of a window-valued property (_NET_ACTIVE_WINDOW), or 0.
     xcb_window_t windowProperty(xcb_window_t window, xcb_atom_t name);

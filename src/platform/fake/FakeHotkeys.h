@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 #include "platform/Hotkeys.h"
@@ -12,21 +14,33 @@ namespace kelvaro {
 
 // Global shortcuts held in memory. The test names the combinations "another application" holds
 // (those are refused) and presses keys; a press reaches `pressed` only for a registered shortcut.
+//
+// Like a desktop's shortcuts service, it can answer later (answerLater): a registration is then
+// pending until the test answers it, and unregistering withdraws it. A desktop without any
+// shortcut service answers `unavailable` (offerNoShortcuts).
 class FakeHotkeys final : public Hotkeys, public Journaled {
 public:
     using Combination = std::pair<std::uint32_t, std::uint32_t>;  // key code, Carbon mask
 
-    bool registerHotkey(HotkeyId id, std::uint32_t keyCode, std::uint32_t carbonMask) override {
+    HotkeyAnswer registerHotkey(HotkeyId id, std::uint32_t keyCode,
+                                std::uint32_t carbonMask) override {
         note("hotkeys.register");
         ++m_registerCalls;
         m_registered.erase(key(id));
-        if (m_taken.count({keyCode, carbonMask})) return false;
+        m_pending.erase(key(id));
+        if (m_noShortcuts) return HotkeyAnswer::unavailable;
+        if (m_answerLater) {
+            m_pending[key(id)] = {keyCode, carbonMask};
+            return HotkeyAnswer::pending;
+        }
+        if (m_taken.count({keyCode, carbonMask})) return HotkeyAnswer::refused;
         m_registered[key(id)] = {keyCode, carbonMask};
-        return true;
+        return HotkeyAnswer::granted;
     }
     void unregisterHotkey(HotkeyId id) override {
         note("hotkeys.unregister");
         m_registered.erase(key(id));
+        m_pending.erase(key(id));
     }
 
     // Control side.
@@ -35,6 +49,26 @@ public:
     }
     void release(std::uint32_t keyCode, std::uint32_t carbonMask) {
         m_taken.erase({keyCode, carbonMask});
+    }
+    void answerLater(bool later = true) { m_answerLater = later; }
+    void offerNoShortcuts(bool none = true) { m_noShortcuts = none; }
+    // The desktop answers the pending registration of id: granted, it becomes registered (a
+    // combination another application holds is refused instead); false when none is pending.
+    bool answer(HotkeyId id, HotkeyAnswer answer, std::optional<std::string> trigger = {}) {
+        const auto it = m_pending.find(key(id));
+        if (it == m_pending.end()) return false;
+        const Combination combination = it->second;
+        m_pending.erase(it);
+        if (answer == HotkeyAnswer::granted && m_taken.count(combination))
+            answer = HotkeyAnswer::refused;
+        if (answer == HotkeyAnswer::granted) m_registered[key(id)] = combination;
+        answered.emit(id, HotkeyUpdate{answer, std::move(trigger)});
+        return true;
+    }
+    // The user rebinds a granted shortcut in the desktop's settings.
+    void rebind(HotkeyId id, std::string trigger) {
+        if (m_registered.count(key(id)))
+            answered.emit(id, HotkeyUpdate{HotkeyAnswer::granted, std::move(trigger)});
     }
     // The user presses keyCode with the modifiers of carbonMask; true when a shortcut fired.
     bool press(std::uint32_t keyCode, std::uint32_t carbonMask) {
@@ -52,6 +86,11 @@ public:
         if (it == m_registered.end()) return std::nullopt;
         return it->second;
     }
+    std::optional<Combination> pending(HotkeyId id) const {
+        auto it = m_pending.find(key(id));
+        if (it == m_pending.end()) return std::nullopt;
+        return it->second;
+    }
     int registerCalls() const { return m_registerCalls; }
 
 private:
@@ -60,7 +99,10 @@ private:
     }
 
     std::map<std::pair<std::uint32_t, std::uint32_t>, Combination> m_registered;
+    std::map<std::pair<std::uint32_t, std::uint32_t>, Combination> m_pending;
     std::set<Combination> m_taken;
+    bool m_answerLater = false;
+    bool m_noShortcuts = false;
     int m_registerCalls = 0;
 };
 

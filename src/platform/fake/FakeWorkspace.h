@@ -2,6 +2,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,13 @@ public:
                       std::optional<std::string> name) {
         m_frontmost = RunningApp{std::move(bundleIdentifier), std::move(name), 1};
     }
-    void install(const std::string& bundleID, ApplicationInfo info) {
+    // `listed` false: an application the desktop's menus leave out (NoDisplay).
+    void install(const std::string& bundleID, ApplicationInfo info, bool listed = true) {
         m_installed[bundleID] = std::move(info);
+        if (listed)
+            m_unlisted.erase(bundleID);
+        else
+            m_unlisted.insert(bundleID);
     }
 
     std::optional<RunningApp> frontmostApplication() const override { return m_frontmost; }
@@ -43,6 +49,13 @@ public:
         if (it == m_installed.end()) return std::nullopt;
         return it->second;
     }
+    std::vector<InstalledApplication> installedApplications() const override {
+        std::vector<InstalledApplication> listed;
+        for (const auto& [id, info] : m_installed) {
+            if (!m_unlisted.contains(id)) listed.push_back({id, info});
+        }
+        return listed;
+    }
 
     const std::vector<RunningApp>& activated() const { return m_activated; }
     const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
@@ -51,6 +64,7 @@ public:
 private:
     std::optional<RunningApp> m_frontmost;
     std::map<std::string, ApplicationInfo> m_installed;
+    std::set<std::string> m_unlisted;
     std::vector<RunningApp> m_activated;
     std::vector<std::string> m_openedURLs;
     std::vector<std::filesystem::path> m_revealed;

@@ -58,7 +58,41 @@ std::string unescaped(std::string_view value) {
     return out;
 }
 
+// A list value: "GNOME;KDE;" gives GNOME and KDE.
+std::vector<std::string> listValue(std::string_view value) {
+    std::vector<std::string> items;
+    while (!value.empty()) {
+        const std::size_t end = std::min(value.find(';'), value.size());
+        if (end > 0) items.emplace_back(value.substr(0, end));
+        value.remove_prefix(std::min(end + 1, value.size()));
+    }
+    return items;
+}
+
+bool contains(const std::vector<std::string>& items, const std::string& item) {
+    return std::find(items.begin(), items.end(), item) != items.end();
+}
+
 }  // namespace
+
+bool isListedOn(const DesktopEntry& entry, const std::vector<std::string>& currentDesktops) {
+    if (entry.noDisplay) return false;
+    for (const std::string& desktop : currentDesktops) {
+        if (contains(entry.onlyShowIn, desktop)) return true;
+        if (contains(entry.notShowIn, desktop)) return false;
+    }
+    return entry.onlyShowIn.empty();
+}
+
+std::vector<std::string> environmentCurrentDesktops() {
+    const char* value = std::getenv("XDG_CURRENT_DESKTOP");
+    std::vector<std::string> desktops;
+    std::stringstream stream(value ? value : "");
+    for (std::string desktop; std::getline(stream, desktop, ':');) {
+        if (!desktop.empty()) desktops.push_back(desktop);
+    }
+    return desktops;
+}
 
 std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string id,
                                               std::string_view locale) {
@@ -67,7 +101,8 @@ std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string
     const std::string nameLanguage = "Name[" + std::string(language) + "]";
     bool inEntry = false, seenEntry = false;
     std::string type, name, localName, languageName, icon, wmClass;
-    bool hidden = false;
+    bool hidden = false, noDisplay = false;
+    std::vector<std::string> onlyShowIn, notShowIn;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         const std::string_view line = trimmed(text.substr(0, end));
@@ -99,14 +134,21 @@ std::optional<DesktopEntry> parseDesktopEntry(std::string_view text, std::string
             wmClass = value;
         else if (key == "Hidden")
             hidden = value == "true";
+        else if (key == "NoDisplay")
+            noDisplay = value == "true";
+        else if (key == "OnlyShowIn")
+            onlyShowIn = listValue(value);
+        else if (key == "NotShowIn")
+            notShowIn = listValue(value);
     }
     if (!seenEntry || type != "Application" || hidden || name.empty()) return std::nullopt;
     if (!localName.empty())
         name = localName;
     else if (!languageName.empty())
         name = languageName;
-    return DesktopEntry{std::move(id), boundedForeignName(name), std::move(icon),
-                        boundedForeignName(wmClass)};
+    return DesktopEntry{
+        std::move(id), boundedForeignName(name), std::move(icon),     boundedForeignName(wmClass),
+        noDisplay,     std::move(onlyShowIn),    std::move(notShowIn)};
 }
 
 std::string environmentMessageLocale() {
@@ -134,8 +176,11 @@ std::vector<std::filesystem::path> DesktopEntries::standardFolders() {
     return folders;
 }
 
-DesktopEntries::DesktopEntries(std::vector<std::filesystem::path> folders, std::string locale)
-    : m_folders(std::move(folders)), m_locale(std::move(locale)) {}
+DesktopEntries::DesktopEntries(std::vector<std::filesystem::path> folders, std::string locale,
+                               std::vector<std::string> currentDesktops)
+    : m_folders(std::move(folders)),
+      m_locale(std::move(locale)),
+      m_currentDesktops(std::move(currentDesktops)) {}
 
 void DesktopEntries::refreshIfChanged() {
     // A folder's time changes when a file is added, removed or renamed in it: cheap to compare
@@ -180,6 +225,15 @@ std::optional<DesktopEntry> DesktopEntries::byId(std::string_view id) {
         if (entry.id == id) return entry;
     }
     return std::nullopt;
+}
+
+std::vector<DesktopEntry> DesktopEntries::listed() {
+    refreshIfChanged();
+    std::vector<DesktopEntry> listed;
+    for (const DesktopEntry& entry : m_entries) {
+        if (isListedOn(entry, m_currentDesktops)) listed.push_back(entry);
+    }
+    return listed;
 }
 
 std::optional<DesktopEntry> DesktopEntries::forWindowClass(std::string_view instance,

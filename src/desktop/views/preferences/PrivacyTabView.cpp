@@ -11,6 +11,7 @@
 #include "desktop/views/IconButton.h"
 #include "desktop/views/SymbolIcons.h"
 #include "desktop/views/ViewStyle.h"
+#include "desktop/views/preferences/ApplicationChooserDialog.h"
 #include "desktop/views/preferences/GroupedForm.h"
 #include "desktop/views/preferences/SwitchButton.h"
 
@@ -74,7 +75,8 @@ public:
         auto* icon = new QLabel(this);
         const int size = static_cast<int>(pm::rowIconSize);
         icon->setFixedSize(size, size);
-        icon->setPixmap(appIcon(row.iconName).pixmap(QSize(size, size), devicePixelRatioF()));
+        icon->setPixmap(
+            installedApplicationIcon(row.iconName).pixmap(QSize(size, size), devicePixelRatioF()));
         layout->addWidget(icon);
         layout->addWidget(new QLabel(toQString(row.displayName), this));
         layout->addStretch(1);
@@ -91,19 +93,6 @@ protected:
     }
 
 private:
-    // The application's icon from the theme (or its file); the generic application icon else.
-    static QIcon appIcon(const std::string& name) {
-        QIcon generic =
-            QIcon::fromTheme(QStringLiteral("application-x-executable"), applicationIcon());
-        if (name.empty()) return generic;
-        const QString qname = toQString(name);
-        if (qname.startsWith(u'/')) {
-            QIcon file(qname);
-            return file.isNull() ? generic : file;
-        }
-        return QIcon::fromTheme(qname, generic);
-    }
-
     Color m_background;
     std::function<void()> m_onClick;
 };
@@ -186,7 +175,22 @@ PrivacyTabView::PrivacyTabView(PrivacySettings& model, QWidget* parent)
     connect(m_add, &IconButton::clicked, this, [this] { m_model.addApp(); });
     connect(m_remove, &IconButton::clicked, this, [this] { m_model.removeSelectedApp(); });
     m_changed = m_model.changed.connect([this] { refresh(); });
+    m_chooserChanged = m_model.chooser().changed.connect([this] { showOrHideChooser(); });
     refresh();
+}
+
+void PrivacyTabView::showOrHideChooser() {
+    const bool open = m_model.chooser().isOpen();
+    if (open && !m_chooserDialog) {
+        m_chooserDialog = new ApplicationChooserDialog(m_model, window());
+        m_chooserDialog->setWindowModality(Qt::WindowModal);
+        m_chooserDialog->show();
+    } else if (!open && m_chooserDialog) {
+        // The dialog may be inside its own handler (a double-click, a key): it goes afterwards.
+        m_chooserDialog->hide();
+        m_chooserDialog->deleteLater();
+        m_chooserDialog = nullptr;
+    }
 }
 
 QList<QWidget*> PrivacyTabView::rowWidgets() const {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QPointer>
 #include <QWidget>
 
+#include "desktop/views/preferences/ApplicationChooserDialog.h"
 #include "platform/Signal.h"
 #include "preferences/PrivacySettings.h"
 
@@ -14,7 +16,8 @@ namespace kelvaro {
 class IconButton;
 
 // The Privacy tab: the fixed texts about what is never recorded, and the list box of the user's
-// ignored applications with its plus and minus buttons.
+// ignored applications with its plus and minus buttons, and the application chooser's dialog
+// while the model's chooser is open.
 class PrivacyTabView final : public QWidget {
     Q_OBJECT
 public:
@@ -24,9 +27,12 @@ public:
     IconButton& removeButton() { return *m_remove; }
     // The rows' widgets, in display order.
     QList<QWidget*> rowWidgets() const;
+    // The application chooser on screen, if any.
+    ApplicationChooserDialog* chooserDialog() const { return m_chooserDialog; }
 
 private:
     void refresh();
+    void showOrHideChooser();
 
     PrivacySettings& m_model;
     QLabel* m_emptyText;
@@ -35,7 +41,9 @@ private:
     QVBoxLayout* m_rows;
     IconButton* m_add;
     IconButton* m_remove;
+    QPointer<ApplicationChooserDialog> m_chooserDialog;
     Subscription m_changed;
+    Subscription m_chooserChanged;
 };
 
 }  // namespace kelvaro

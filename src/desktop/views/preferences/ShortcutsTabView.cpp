@@ -20,6 +20,7 @@ ShortcutsTabView::ShortcutsTabView(ShortcutSettings& model, QWidget* parent)
       m_model(model),
       m_recorder(new HotkeyRecorderButton(model.recorder())),
       m_reset(new QPushButton(toQString(HotkeyRecorder::kResetTitle))),
+      m_note(makeNoteLabel(QString())),
       m_directPaste(new SwitchButton),
       m_tabCycling(new SwitchButton) {
     auto* form = new GroupedForm(this);
@@ -39,6 +40,9 @@ ShortcutsTabView::ShortcutsTabView(ShortcutSettings& model, QWidget* parent)
 
     GroupedForm::Section& shortcut = form->addSection(toQString(ShortcutSettings::kSection));
     shortcut.addRow(toQString(ShortcutSettings::kRecorderLabel), recorderRow);
+    m_noteRow = shortcut.addWideRow(m_note);
+    // The note may quote the desktop's own words for its keys: shown as written, never as markup.
+    m_note->setTextFormat(Qt::PlainText);
     shortcut.addRow(toQString(ShortcutSettings::directPasteLabel()), m_directPaste);
     shortcut.addRow(toQString(ShortcutSettings::tabCyclingLabel()), m_tabCycling);
 
@@ -63,6 +67,9 @@ ShortcutsTabView::~ShortcutsTabView() {
 void ShortcutsTabView::refresh() {
     m_recorder->refresh();
     m_reset->setEnabled(m_model.recorder().isResetEnabled());
+    const std::string note = m_model.recorder().note();
+    m_note->setText(toQString(note));
+    m_noteRow->setVisible(!note.empty());
     m_directPaste->setChecked(m_model.directPaste());
     m_tabCycling->setChecked(m_model.tabCycling());
     // Keys go to the recorder, ahead of every control, only while it records.

@@ -5,6 +5,7 @@
 #include "platform/Signal.h"
 #include "preferences/ShortcutSettings.h"
 
+class QLabel;
 class QPushButton;
 
 namespace kelvaro {
@@ -12,9 +13,9 @@ namespace kelvaro {
 class HotkeyRecorderButton;
 class SwitchButton;
 
-// The Shortcuts tab: the recorder with its "Reset" button, the two keyboard switches, and the
-// summary of the panel's keys. While recording, every key pressed in the application goes to the
-// recorder and nowhere else.
+// The Shortcuts tab: the recorder with its "Reset" button and its note (what the desktop made of
+// the shortcut), the two keyboard switches, and the summary of the panel's keys. While recording,
+// every key pressed in the application goes to the recorder and nowhere else.
 class ShortcutsTabView final : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +24,7 @@ public:
 
     HotkeyRecorderButton& recorderButton() { return *m_recorder; }
     QPushButton& resetButton() { return *m_reset; }
+    QLabel& recorderNote() { return *m_note; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -34,6 +36,8 @@ private:
     ShortcutSettings& m_model;
     HotkeyRecorderButton* m_recorder;
     QPushButton* m_reset;
+    QLabel* m_note;
+    QWidget* m_noteRow = nullptr;
     SwitchButton* m_directPaste;
     SwitchButton* m_tabCycling;
     bool m_filtering = false;
