@@ -99,8 +99,8 @@ void BM_EncodeHistory(benchmark::State& state) {
 }
 BENCHMARK(BM_EncodeHistory)->Arg(10000)->Unit(benchmark::kMillisecond);
 
-// The store keeps each clip's compact JSON and joins them, so one clip is the unit it pays for.
-// The clips are many, so that the branch predictor cannot learn them by heart.
+// One clip object on its own, as the fuzzer and the tests build documents. The clips are many,
+// so that the branch predictor cannot learn them by heart.
 void BM_AppendClipJson(benchmark::State& state) {
     const std::vector<ClipItem> clips = sampleHistory(10000);
     std::string out;

@@ -19,6 +19,7 @@
 #include "settings/Settings.h"
 #include "store/ClipStore.h"
 #include "store/HistoryCodec.h"
+#include "store/HistoryEncoderPool.h"
 
 namespace kelvaro {
 namespace {
@@ -252,6 +253,68 @@ void BM_WriteSameBytes(benchmark::State& state) {
     state.counters["fileBytes"] = static_cast<double>(bytes.size());
 }
 BENCHMARK(BM_WriteSameBytes)->Apply(historySizes);
+
+// A sink that only counts what it is given.
+class CountingSink final : public ByteSink {
+public:
+    bool write(std::string_view bytes) override {
+        m_bytes += bytes.size();
+        return true;
+    }
+    std::size_t bytes() const { return m_bytes; }
+
+private:
+    std::size_t m_bytes = 0;
+};
+
+std::vector<ClipRecord> sampleRecords(std::size_t count) {
+    std::vector<ClipRecord> records;
+    for (ClipItem& clip : sampleClips(count, 1000)) records.push_back({std::move(clip), {}});
+    return records;
+}
+
+std::vector<const ClipRecord*> pointersTo(const std::vector<ClipRecord>& records) {
+    std::vector<const ClipRecord*> pointers;
+    for (const ClipRecord& record : records) pointers.push_back(&record);
+    return pointers;
+}
+
+// The writer's encoding alone: the history's bytes made piece after piece, as a save makes them.
+void BM_EncodeHistoryInPieces(benchmark::State& state) {
+    const std::vector<ClipRecord> records = sampleRecords(static_cast<std::size_t>(state.range(0)));
+    const std::vector<const ClipRecord*> snapshot = pointersTo(records);
+    HistoryEncoderPool encoders;
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        CountingSink sink;
+        encoders.writeHistory(snapshot, sink);
+        bytes = sink.bytes();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes));
+}
+BENCHMARK(BM_EncodeHistoryInPieces)->Apply(historySizes);
+
+// The writer's whole part of a save, without the store: encoding the records and writing them
+// atomically to the same place as BM_WriteSameBytes does.
+void BM_EncodeAndWriteHistory(benchmark::State& state) {
+    const std::vector<ClipRecord> records = sampleRecords(static_cast<std::size_t>(state.range(0)));
+    const std::vector<const ClipRecord*> snapshot = pointersTo(records);
+    TempFolder temp;
+    ScopedDataHome home(temp.path());
+    LinuxFiles files;
+    const std::filesystem::path historyFile = historyFileIn(files);
+    files.createDirectories(historyFile.parent_path());
+    HistoryEncoderPool encoders;
+    const Files::ByteStream stream = [&](ByteSink& sink) { encoders.writeHistory(snapshot, sink); };
+    for (auto _ : state) {
+        if (!files.writeAtomically(historyFile, stream, Files::Sync::none)) {
+            state.SkipWithError("the write failed");
+            break;
+        }
+    }
+    state.counters["fileBytes"] = static_cast<double>(std::filesystem::file_size(historyFile));
+}
+BENCHMARK(BM_EncodeAndWriteHistory)->Apply(historySizes);
 
 // Typing a three-letter query into the panel's search field, on a history whose search keys are
 // folded already.

@@ -15,9 +15,9 @@ QtFiles::~QtFiles() {
     if (m_writer.joinable()) m_writer.join();
 }
 
-void QtFiles::writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+void QtFiles::writeAtomicallyInBackground(const std::filesystem::path& path, ByteStream stream,
                                           Sync sync, WriteDone done) {
-    auto write = std::make_shared<Write>(Write{path, std::move(source), sync, std::move(done), {}});
+    auto write = std::make_shared<Write>(Write{path, std::move(stream), sync, std::move(done), {}});
     {
         const std::lock_guard lock(m_mutex);
         m_writes.push_back(std::move(write));
@@ -34,13 +34,10 @@ void QtFiles::runWriter() {
         m_changed.wait(lock, [this] { return m_unwritten > 0 || m_stopping; });
         if (m_unwritten == 0) return;  // stopping, nothing left to write
         const std::shared_ptr<Write> write = m_writes[m_writes.size() - m_unwritten];
-        ByteSource source = std::move(write->source);
+        ByteStream stream = std::move(write->stream);
         lock.unlock();
-        std::shared_ptr<const std::string> bytes = source();
-        source = nullptr;
-        FileStatus status = write->sync == Sync::durable ? writeDurably(write->path, *bytes)
-                                                         : writeAtomically(write->path, *bytes);
-        bytes.reset();
+        FileStatus status = writeAtomically(write->path, stream, write->sync);
+        stream = nullptr;
         lock.lock();
         write->status = std::move(status);
         --m_unwritten;

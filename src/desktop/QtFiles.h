@@ -26,14 +26,14 @@ public:
     QtFiles& operator=(const QtFiles&) = delete;
 
     using Files::writeAtomicallyInBackground;
-    void writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+    void writeAtomicallyInBackground(const std::filesystem::path& path, ByteStream stream,
                                      Sync sync, WriteDone done) override;
     void finishBackgroundWrites() override;
 
 private:
     struct Write {
         std::filesystem::path path;
-        ByteSource source;  // run and let go of on the writer thread
+        ByteStream stream;  // run and let go of on the writer thread
         Sync sync;
         WriteDone done;                    // touched on the main thread only
         std::optional<FileStatus> status;  // set by the writer thread

@@ -1,48 +1,86 @@
 #include "json/JsonWriter.h"
 
+#include <simdjson.h>
+
 #include <bit>
 #include <charconv>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace kelvaro {
 
 namespace {
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+// What each ASCII byte becomes inside a string literal: 0 when it is written as it is, else the
+// letter after the backslash, 'u' for the \u00XX form of the other control characters.
+constexpr std::array<char, 128> kEscapeLetters = [] {
+    std::array<char, 128> letters{};
+    for (int c = 0; c < 0x20; ++c) letters[c] = 'u';
+    letters['\b'] = 'b';
+    letters['\f'] = 'f';
+    letters['\n'] = 'n';
+    letters['\r'] = 'r';
+    letters['\t'] = 't';
+    letters['"'] = '"';
+    letters['\\'] = '\\';
+    return letters;
+}();
 
-// Bit 7 of each byte of the result is set where that byte of `v` is zero. A borrow can only
-// spread upwards from a byte that really is zero, so the lowest set bit is always exact.
-constexpr std::uint64_t zeroBytes(std::uint64_t v) {
-    return (v - kOnes) & ~v & kHighBits;
+char* writeEscape(char* out, unsigned char c) {
+    const char letter = kEscapeLetters[c];
+    out[0] = '\\';
+    out[1] = letter;
+    if (letter != 'u') return out + 2;
+    static constexpr char kHex[] = "0123456789abcdef";
+    out[2] = '0';
+    out[3] = '0';
+    out[4] = kHex[c >> 4];
+    out[5] = kHex[c & 0xF];
+    return out + 6;
 }
 
-// Marks, as zeroBytes does, the bytes that need more than copying: a control character, '"',
-// '\\', or a byte of a multi-byte sequence (checked one by one).
-constexpr std::uint64_t bytesNeedingCare(std::uint64_t v) {
-    const std::uint64_t belowSpace = (v - kOnes * 0x20) & ~v & kHighBits;
-    return (v & kHighBits) | belowSpace | zeroBytes(v ^ (kOnes * '"')) |
-           zeroBytes(v ^ (kOnes * '\\'));
-}
-
-constexpr bool needsCare(unsigned char c) {
-    return c < 0x20 || c == '"' || c == '\\' || c >= 0x80;
-}
-
-// The first byte from `p` on that needs more than copying, or `end`. Most text is plain ASCII,
-// so it is skipped eight bytes at a time.
-inline const char* findCare(const char* p, const char* end) {
-    if constexpr (std::endian::native == std::endian::little) {
-        while (end - p >= 8) {
-            std::uint64_t word;
-            std::memcpy(&word, p, 8);
-            if (const std::uint64_t marks = bytesNeedingCare(word))
-                return p + (std::countr_zero(marks) >> 3);
-            p += 8;
+// Copies well-formed UTF-8 from [p, end) to out, escaping what JSON requires. Where SSE2 is at
+// hand, plain bytes go sixteen at a time: each block is stored whole and the cursor moves on to
+// its first byte that needs escaping, which the room of six bytes per input byte leaves space for.
+char* writeWellFormed(char* out, const char* p, const char* end) {
+#if defined(__SSE2__)
+    const __m128i quote = _mm_set1_epi8('"');
+    const __m128i backslash = _mm_set1_epi8('\\');
+    const __m128i lastControl = _mm_set1_epi8(0x1F);
+    while (end - p >= 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), block);
+        // Unsigned c <= 0x1F is min(c, 0x1F) == c; bytes of 0x80 and above are plain here.
+        const __m128i special = _mm_or_si128(
+            _mm_or_si128(_mm_cmpeq_epi8(block, quote), _mm_cmpeq_epi8(block, backslash)),
+            _mm_cmpeq_epi8(_mm_min_epu8(block, lastControl), block));
+        const auto mask = static_cast<unsigned>(_mm_movemask_epi8(special));
+        if (mask == 0) {
+            p += 16;
+            out += 16;
+            continue;
+        }
+        const int plain = std::countr_zero(mask);
+        p += plain;
+        out = writeEscape(out + plain, static_cast<unsigned char>(*p++));
+    }
+#endif
+    for (; p != end; ++p) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80 && kEscapeLetters[c]) {
+            out = writeEscape(out, c);
+        } else {
+            *out++ = static_cast<char>(c);
         }
     }
-    while (p != end && !needsCare(static_cast<unsigned char>(*p))) ++p;
-    return p;
+    return out;
+}
+
+constexpr bool isContinuation(unsigned char c) {
+    return (c & 0xC0) == 0x80;
 }
 
 struct Sequence {
@@ -50,21 +88,12 @@ struct Sequence {
     bool valid;          // a whole, well-formed UTF-8 sequence; else a maximal ill-formed subpart
 };
 
-constexpr bool isContinuation(unsigned char c) {
-    return (c & 0xC0) == 0x80;
-}
-
 // The UTF-8 sequence starting at the non-ASCII byte *p. An ill-formed one covers its maximal
 // subpart: the lead byte and every following byte that could still have continued it.
-inline Sequence utf8Sequence(const char* p, const char* end) {
+Sequence utf8Sequence(const char* p, const char* end) {
     const auto at = [p](std::size_t k) { return static_cast<unsigned char>(p[k]); };
     const std::size_t left = static_cast<std::size_t>(end - p);
     const unsigned char lead = at(0);
-    // The common, well-formed cases first: one test each.
-    if (lead >= 0xC2 && lead <= 0xDF && left >= 2 && isContinuation(at(1))) return {2, true};
-    if (lead >= 0xE1 && lead <= 0xEC && left >= 3 && isContinuation(at(1)) && isContinuation(at(2)))
-        return {3, true};
-
     std::size_t need;                    // continuation bytes
     unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the first continuation byte
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -90,63 +119,78 @@ inline Sequence utf8Sequence(const char* p, const char* end) {
     return {k, k == need + 1};
 }
 
-void appendEscape(std::string& out, unsigned char c) {
-    switch (c) {
-        case '"':
-            out += "\\\"";
-            return;
-        case '\\':
-            out += "\\\\";
-            return;
-        case '\b':
-            out += "\\b";
-            return;
-        case '\f':
-            out += "\\f";
-            return;
-        case '\n':
-            out += "\\n";
-            return;
-        case '\r':
-            out += "\\r";
-            return;
-        case '\t':
-            out += "\\t";
-            return;
-        default: {
-            static constexpr char kHex[] = "0123456789abcdef";
-            const char esc[6] = {'\\', 'u', '0', '0', kHex[c >> 4], kHex[c & 0xF]};
-            out.append(esc, 6);
+// The slow path, for text with ill-formed UTF-8: each maximal ill-formed subpart becomes one
+// U+FFFD, everything else is written as writeWellFormed writes it.
+char* writeRepairing(char* out, const char* p, const char* end) {
+    while (p != end) {
+        const auto c = static_cast<unsigned char>(*p);
+        if (c < 0x80) {
+            if (kEscapeLetters[c]) {
+                out = writeEscape(out, c);
+            } else {
+                *out++ = static_cast<char>(c);
+            }
+            ++p;
+            continue;
         }
+        const Sequence seq = utf8Sequence(p, end);
+        if (seq.valid) {
+            std::memcpy(out, p, seq.length);
+            out += seq.length;
+        } else {
+            std::memcpy(out, "\xEF\xBF\xBD", 3);
+            out += 3;
+        }
+        p += seq.length;
     }
+    return out;
 }
 
 }  // namespace
 
-void appendJsonString(std::string& out, std::string_view text) {
-    out.push_back('"');
-    const char* const end = text.data() + text.size();
-    const char* run = text.data();  // start of the bytes not yet copied
-    const char* p = run;
-    while ((p = findCare(p, end)) != end) {
-        if (static_cast<unsigned char>(*p) < 0x80) {
-            out.append(run, static_cast<std::size_t>(p - run));
-            appendEscape(out, static_cast<unsigned char>(*p));
-            run = ++p;
-            continue;
-        }
-        // Non-ASCII characters tend to come in runs: check them one after the other.
-        do {
-            const Sequence seq = utf8Sequence(p, end);
-            if (!seq.valid) {
-                out.append(run, static_cast<std::size_t>(p - run));
-                out += "\xEF\xBF\xBD";
-                run = p + seq.length;
-            }
-            p += seq.length;
-        } while (p != end && static_cast<unsigned char>(*p) >= 0x80);
+std::size_t jsonStringSliceLength(std::string_view text, std::size_t maxBytes) {
+    if (text.size() <= maxBytes) return text.size();
+    // Before the last byte within three of the bound that is not a continuation byte. A sequence
+    // is never more than four bytes long, so when the three bytes before the bound and the one at
+    // it all continue something, whatever they continue ends at the bound at the latest.
+    for (std::size_t k = maxBytes; k > 0 && maxBytes - k <= 3; --k) {
+        if (!isContinuation(static_cast<unsigned char>(text[k]))) return k;
     }
-    out.append(run, static_cast<std::size_t>(end - run));
+    return maxBytes;
+}
+
+char* writeJsonStringContent(char* out, std::string_view text) {
+    const char* const begin = text.data();
+    const char* const end = begin + text.size();
+    // Checking the whole text first keeps the copying loop free of UTF-8 decoding: nearly every
+    // text is well-formed, as what the clipboard and the history file deliver has been checked.
+    // A short one is checked byte by byte as it is copied instead.
+    constexpr std::size_t kShortText = 32;
+    if (text.size() >= kShortText && simdjson::validate_utf8(begin, text.size()))
+        return writeWellFormed(out, begin, end);
+    return writeRepairing(out, begin, end);
+}
+
+char* writeJsonString(char* out, std::string_view text) {
+    *out++ = '"';
+    out = writeJsonStringContent(out, text);
+    *out++ = '"';
+    return out;
+}
+
+void appendJsonString(std::string& out, std::string_view text) {
+    // Written in slices, so that the room reserved (six bytes for each byte of text) stays small
+    // for a long text.
+    constexpr std::size_t kSliceBytes = 16 * 1024;
+    out.push_back('"');
+    while (!text.empty()) {
+        const std::size_t take = jsonStringSliceLength(text, kSliceBytes);
+        const std::size_t at = out.size();
+        out.resize(at + 6 * take);
+        const char* const written = writeJsonStringContent(out.data() + at, text.substr(0, take));
+        out.resize(static_cast<std::size_t>(written - out.data()));
+        text.remove_prefix(take);
+    }
     out.push_back('"');
 }
 

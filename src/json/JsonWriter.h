@@ -14,6 +14,23 @@ namespace kelvaro {
 // subpart, as Unicode recommends), so the output always parses.
 void appendJsonString(std::string& out, std::string_view text);
 
+// The same literal for writers that keep a buffer of their own.
+// The most bytes the literal of a text of `size` bytes can take: its quotes, and six bytes for
+// each byte of text (the \u00XX form of a control character).
+constexpr std::size_t maxJsonStringSize(std::size_t size) {
+    return 6 * size + 2;
+}
+// Writes the literal at `out`, which has room for maxJsonStringSize(text.size()) bytes, and
+// returns the end of what it wrote.
+char* writeJsonString(char* out, std::string_view text);
+// The literal's content alone, without its quotes, at `out`, which has room for 6 * text.size()
+// bytes. A long text can be written so in slices that jsonStringSliceLength cuts: the slices'
+// contents one after the other are the content of the whole.
+char* writeJsonStringContent(char* out, std::string_view text);
+// The length of the first slice of `text` of at most maxBytes (at least 4) that ends inside no
+// UTF-8 sequence, well-formed or not; the whole text when it is that short.
+std::size_t jsonStringSliceLength(std::string_view text, std::size_t maxBytes);
+
 // A small streaming JSON writer appending to a string: compact, or pretty-printed with two-space
 // indentation. The caller keeps the nesting well formed; keys are only valid inside objects.
 class JsonWriter {

@@ -24,20 +24,27 @@ std::unique_ptr<FileView> Files::view(const std::filesystem::path& path) const {
     return std::make_unique<ReadFileView>(std::move(*bytes));
 }
 
-void Files::writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+void Files::writeAtomicallyInBackground(const std::filesystem::path& path, ByteStream stream,
                                         Sync /*sync*/, WriteDone done) {
-    std::shared_ptr<const std::string> bytes = source();
-    source = nullptr;
-    const FileStatus status = writeAtomically(path, *bytes);
-    bytes.reset();
+    FileStatus status;
+    {
+        CollectingSink sink;
+        stream(sink);
+        stream = nullptr;
+        status = writeAtomically(path, sink.bytes());
+    }
     done(status);
 }
 
 void Files::writeAtomicallyInBackground(const std::filesystem::path& path,
                                         std::shared_ptr<const std::string> bytes, WriteDone done) {
     writeAtomicallyInBackground(
-        path, [bytes = std::move(bytes)]() mutable { return std::move(bytes); }, Sync::durable,
-        std::move(done));
+        path,
+        [bytes = std::move(bytes)](ByteSink& sink) mutable {
+            (void)sink.write(*bytes);
+            bytes.reset();
+        },
+        Sync::durable, std::move(done));
 }
 
 FileStatus moveAsideToFreeName(Files& files, const std::filesystem::path& from,

@@ -23,6 +23,40 @@ struct FileStatus {
     }
 };
 
+// Where a streamed write puts the bytes it makes, in order.
+class ByteSink {
+public:
+    virtual ~ByteSink() = default;
+    // Writes bytes that stay as they are until it returns. False once writing has failed: making
+    // more bytes is then of no use.
+    virtual bool write(std::string_view bytes) = 0;
+    // As write, for the bytes of a buffer of the stream's own, which the sink may keep and write
+    // while the stream makes the next piece. It hands back in `piece` a buffer to fill next, of
+    // any size, whose bytes are of no more use.
+    virtual bool take(std::string& piece) { return write(piece); }
+};
+
+// A sink that keeps everything put into it.
+class CollectingSink final : public ByteSink {
+public:
+    bool write(std::string_view bytes) override {
+        m_bytes.append(bytes);
+        return true;
+    }
+    bool take(std::string& piece) override {
+        if (m_bytes.empty()) {
+            m_bytes.swap(piece);  // the first piece becomes the whole, uncopied
+        } else {
+            m_bytes.append(piece);
+        }
+        return true;
+    }
+    std::string& bytes() { return m_bytes; }
+
+private:
+    std::string m_bytes;
+};
+
 // The file system as the application uses it. Everything the application writes holds what the
 // user copied, so files are created readable by the user alone (0600) and folders likewise
 // (0700). writeAtomically either replaces the target whole or leaves it as it was; a reader never
@@ -59,19 +93,21 @@ public:
     virtual FileStatus writeAtomically(const std::filesystem::path& path,
                                        std::string_view bytes) = 0;
     // The same write, made where it holds up nothing: on a thread of the platform's own, which
-    // takes the writes in the order they were handed over and lets go of the bytes there. done
+    // takes the writes in the order they were handed over and lets go of their data there. done
     // gets the outcome on the main thread, from the main queue. A platform without such a thread
     // writes at once and calls done before returning, as this default does.
     using WriteDone = std::function<void(FileStatus)>;
-    // Makes the bytes on the writer thread, from data that nothing changes any more, so that the
-    // main thread neither encodes nor copies them.
-    using ByteSource = std::function<std::shared_ptr<const std::string>()>;
+    // Makes the file's bytes on the writer thread, from data that nothing changes any more, and
+    // puts them into the sink piece after piece: the main thread neither encodes nor copies them,
+    // and the whole file need never be held at once.
+    using ByteStream = std::function<void(ByteSink&)>;
     // Whether the write is also flushed to the device before done runs. A file that others will
     // name (an overflow file the history refers to) needs it; a file that only replaces itself
-    // is whole after the rename either way.
+    // is whole after the rename either way, which is all a process killed at any moment needs.
     enum class Sync { none, durable };
-    virtual void writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+    virtual void writeAtomicallyInBackground(const std::filesystem::path& path, ByteStream stream,
                                              Sync sync, WriteDone done);
+    // Bytes made already, written durably; they are let go of on the writer thread.
     void writeAtomicallyInBackground(const std::filesystem::path& path,
                                      std::shared_ptr<const std::string> bytes, WriteDone done);
     // Waits for every background write handed over and calls the done of each not yet called,

@@ -179,13 +179,17 @@ void AppDelegate::reportNoShortcutService() {
 
 void AppDelegate::reportRefusedShortcut(const Shortcut& shortcut) {
     const std::string shown = shortcutText(shortcut.modifiers, shortcut.keyCode, shortcut.label);
+    // A refusal is another program holding the keys, or, where the desktop asks the user, the
+    // user declining: the words fit both.
     m_platform.files.log("Kelvaro: the shortcut " + shown +
-                         " is taken by another program; record another in Settings > Shortcuts, "
-                         "or bind a key of the desktop to `kelvaro toggle`");
+                         " was refused: another program holds it or the desktop declined it; "
+                         "record another in Settings > Shortcuts, or bind a key of the desktop "
+                         "to `kelvaro toggle`");
     m_platform.statusItem.showMessage(
         "Shortcut " + shown + " unavailable",
         "Another program holds " + shown +
-            ". Record another shortcut in Kelvaro's Settings, Shortcuts tab, or bind a key of "
+            ", or the desktop declined it. Record another shortcut in Kelvaro's Settings, "
+            "Shortcuts tab, or bind a key of "
             "your desktop's shortcut settings to \"kelvaro toggle\".");
 }
 

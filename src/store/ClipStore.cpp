@@ -529,12 +529,11 @@ void ClipStore::startWrite() {
     m_writeKeepAlive = std::make_shared<WriteKeepAlive>();
     m_files.writeAtomicallyInBackground(
         m_fileURL,
-        [snapshot = std::move(snapshot), keepAlive = m_writeKeepAlive]() mutable {
-            auto bytes = std::make_shared<const std::string>(
-                encodeRecords(snapshot, JsonWriter::Layout::compact));
+        [snapshot = std::move(snapshot), keepAlive = m_writeKeepAlive,
+         encoders = m_historyEncoders](ByteSink& sink) mutable {
+            encoders->writeHistory(snapshot, sink);
             snapshot = {};
             keepAlive.reset();
-            return bytes;
         },
         Files::Sync::none,
         [this, alive = m_lifetime.watch(), saveNumber](FileStatus status) {

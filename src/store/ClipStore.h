@@ -17,6 +17,7 @@
 #include "settings/Settings.h"
 #include "store/ClipList.h"
 #include "store/FilterTab.h"
+#include "store/HistoryEncoderPool.h"
 #include "store/SearchFolder.h"
 
 namespace kelvaro {
@@ -281,6 +282,8 @@ private:
         std::vector<SharedClipRecord> records;
     };
     std::shared_ptr<WriteKeepAlive> m_writeKeepAlive;
+    // Shared with the write under way, which may end after the store.
+    std::shared_ptr<HistoryEncoderPool> m_historyEncoders = std::make_shared<HistoryEncoderPool>();
     bool m_retryPending = false;
     FileStatus m_lastWrite;   // the outcome of that write
     std::string m_saveError;  // empty while saving works

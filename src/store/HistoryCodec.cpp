@@ -3,8 +3,10 @@
 #include <simdjson.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -16,7 +18,7 @@ constexpr std::size_t kUuidLength = 36;
 constexpr std::size_t kDateLength = 20;  // YYYY-MM-DDTHH:MM:SSZ
 
 // Upper-case 8-4-4-4-12 form, written without a temporary string: the encoder runs per clip.
-void formatUuid(const Uuid& id, char (&out)[kUuidLength]) {
+char* writeUuid(char* out, const Uuid& id) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
     std::size_t pos = 0;
     for (std::size_t i = 0; i < 16; ++i) {
@@ -24,6 +26,7 @@ void formatUuid(const Uuid& id, char (&out)[kUuidLength]) {
         out[pos++] = kDigits[id.bytes()[i] >> 4];
         out[pos++] = kDigits[id.bytes()[i] & 0x0F];
     }
+    return out + kUuidLength;
 }
 
 void putDigits(char* at, unsigned value, int width) {
@@ -44,7 +47,7 @@ constexpr std::chrono::seconds kLatestDate =
                  std::chrono::sys_days(std::chrono::year(10000) / 1 / 1).time_since_epoch()) -
                  std::chrono::seconds(1));
 
-void formatDate(TimePoint time, char (&out)[kDateLength]) {
+char* writeDate(char* out, TimePoint time) {
     using namespace std::chrono;
     // floor, not a cast: a fraction is dropped toward the past, before 1970 as well. Only the
     // last fraction of a second the clock can hold lies before the earliest whole second; it is
@@ -67,82 +70,256 @@ void formatDate(TimePoint time, char (&out)[kDateLength]) {
     out[16] = ':';
     putDigits(out + 17, static_cast<unsigned>(hms.seconds().count()), 2);
     out[19] = 'Z';
+    return out + kDateLength;
 }
 
-// One clip object, its keys in ClipItem field order.
-void writeClip(JsonWriter& w, const ClipItem& clip) {
-    char id[kUuidLength];
-    formatUuid(clip.id, id);
-    char date[kDateLength];
-    formatDate(clip.createdAt, date);
+// A short constant piece of the output, kept in a slot of fixed width so that it is copied with
+// one fixed-size move, which the compiler inlines; the bytes after it are overwritten next.
+struct Fragment {
+    static constexpr std::size_t kSlot = 32;
+    template <std::size_t N>
+    constexpr Fragment(const char (&text)[N]) : size(N - 1) {  // NOLINT: made from literals
+        static_assert(N - 1 <= kSlot, "a fragment wider than its slot");
+        for (std::size_t i = 0; i + 1 < N; ++i) bytes[i] = text[i];
+    }
+    char bytes[kSlot] = {};
+    std::size_t size;
+};
 
-    w.beginObject();
-    w.key("id");
-    w.string({id, kUuidLength});
-    w.key("text");
-    w.string(clip.text);
-    w.key("type");
-    w.string(clipTypeRawValue(clip.type));
-    if (clip.sourceApp) {
-        w.key("sourceApp");
-        w.string(*clip.sourceApp);
+// Everything of a clip object but its values, in one layout: the key prefixes with their
+// separators, the object's and the array's brackets. Compact has no whitespace; pretty matches
+// what JsonWriter's pretty layout writes, two spaces per level.
+struct ClipLayout {
+    Fragment arrayOpen, between, arrayClose;  // around the objects of a non-empty array
+    Fragment id, text, type, sourceApp, createdAt, isPinned, customName, useCount, isOverflow,
+        overflowPath, overflowByteCount, hasEmoji;  // up to the value
+    Fragment objectClose;
+};
+
+#define KELVARO_COMPACT_KEY(name) ",\"" name "\":"
+#define KELVARO_PRETTY_KEY(name) ",\n    \"" name "\" : "
+
+constexpr ClipLayout kCompact = {
+    "[",
+    ",",
+    "]",
+    "{\"id\":",
+    KELVARO_COMPACT_KEY("text"),
+    KELVARO_COMPACT_KEY("type"),
+    KELVARO_COMPACT_KEY("sourceApp"),
+    KELVARO_COMPACT_KEY("createdAt"),
+    KELVARO_COMPACT_KEY("isPinned"),
+    KELVARO_COMPACT_KEY("customName"),
+    KELVARO_COMPACT_KEY("useCount"),
+    KELVARO_COMPACT_KEY("isOverflow"),
+    KELVARO_COMPACT_KEY("overflowPath"),
+    KELVARO_COMPACT_KEY("overflowByteCount"),
+    KELVARO_COMPACT_KEY("hasEmoji"),
+    "}",
+};
+
+constexpr ClipLayout kPretty = {
+    "[\n  ",
+    ",\n  ",
+    "\n]",
+    "{\n    \"id\" : ",
+    KELVARO_PRETTY_KEY("text"),
+    KELVARO_PRETTY_KEY("type"),
+    KELVARO_PRETTY_KEY("sourceApp"),
+    KELVARO_PRETTY_KEY("createdAt"),
+    KELVARO_PRETTY_KEY("isPinned"),
+    KELVARO_PRETTY_KEY("customName"),
+    KELVARO_PRETTY_KEY("useCount"),
+    KELVARO_PRETTY_KEY("isOverflow"),
+    KELVARO_PRETTY_KEY("overflowPath"),
+    KELVARO_PRETTY_KEY("overflowByteCount"),
+    KELVARO_PRETTY_KEY("hasEmoji"),
+    "\n  }",
+};
+
+#undef KELVARO_COMPACT_KEY
+#undef KELVARO_PRETTY_KEY
+
+constexpr Fragment kTrue = "true";
+constexpr Fragment kFalse = "false";
+constexpr Fragment kEmptyArray = "[]";
+
+// The most bytes a clip object takes besides the content of its four free texts: every fragment
+// of the wider layout, the quoted id, date and type name, the texts' quotes, two integers and
+// three booleans, and the slot's width that the last fragment copied may reach past its end.
+constexpr std::size_t kMostFixedBytes = [] {
+    std::size_t fragments = 0;
+    for (const ClipLayout& l : {kCompact, kPretty}) {
+        std::size_t sum = 0;
+        for (const Fragment& f : {l.between, l.arrayClose, l.id, l.text, l.type, l.sourceApp,
+                                  l.createdAt, l.isPinned, l.customName, l.useCount, l.isOverflow,
+                                  l.overflowPath, l.overflowByteCount, l.hasEmoji, l.objectClose})
+            sum += f.size;
+        fragments = std::max(fragments, sum);
     }
-    w.key("createdAt");
-    w.string({date, kDateLength});
-    w.key("isPinned");
-    w.boolean(clip.isPinned);
-    if (clip.customName) {
-        w.key("customName");
-        w.string(*clip.customName);
+    constexpr std::size_t kLongestType = 9, kLongestInteger = 20, kLongestBoolean = 5;
+    constexpr std::size_t kQuotes = 2 * 7;
+    return fragments + kUuidLength + kDateLength + kLongestType + kQuotes + 2 * kLongestInteger +
+           3 * kLongestBoolean + Fragment::kSlot;
+}();
+
+// The texts of a clip are written in slices of this much at most, so that the room asked for at
+// once (six bytes for each byte of text) stays small however long a text is.
+constexpr std::size_t kTextSliceBytes = 16 * 1024;
+constexpr std::size_t kMostRoomAsked = 6 * kTextSliceBytes + kMostFixedBytes;
+
+// Writes clip objects, part of one JSON array or all of it, into a buffer through a cursor. The
+// buffer grows as needed; one handed in is reused, its bytes overwritten.
+class HistoryEncoder {
+public:
+    // continuesArray: the clips follow others already written, so the first one is preceded by
+    // a separator rather than the array's opening bracket.
+    HistoryEncoder(JsonWriter::Layout layout, std::string buffer, std::size_t expectedBytes,
+                   bool continuesArray = false)
+        : m_layout(layout == JsonWriter::Layout::pretty ? kPretty : kCompact),
+          m_buffer(std::move(buffer)),
+          m_continuesArray(continuesArray) {
+        // Growing within the capacity writes only the bytes past the old size.
+        m_buffer.resize(std::max({expectedBytes, kMostRoomAsked, m_buffer.capacity()}));
+        m_cursor = m_buffer.data();
+        m_end = m_cursor + m_buffer.size();
     }
-    w.key("useCount");
-    w.integer(clip.useCount);
-    w.key("isOverflow");
-    w.boolean(clip.isOverflow);
-    if (clip.overflowPath) {
-        w.key("overflowPath");
-        w.string(*clip.overflowPath);
+
+    void clip(const ClipItem& clip) {
+        char* p = room(kMostFixedBytes);
+        p = put(p, m_clips++ == 0 && !m_continuesArray ? m_layout.arrayOpen : m_layout.between);
+        p = put(p, m_layout.id);
+        *p++ = '"';
+        p = writeUuid(p, clip.id);
+        *p++ = '"';
+        p = put(p, m_layout.text);
+        p = text(p, clip.text);
+        p = put(p, m_layout.type);
+        *p++ = '"';
+        p = put(p, clipTypeRawValue(clip.type));
+        *p++ = '"';
+        if (clip.sourceApp) {
+            p = put(p, m_layout.sourceApp);
+            p = text(p, *clip.sourceApp);
+        }
+        p = put(p, m_layout.createdAt);
+        *p++ = '"';
+        p = writeDate(p, clip.createdAt);
+        *p++ = '"';
+        p = put(p, m_layout.isPinned);
+        p = boolean(p, clip.isPinned);
+        if (clip.customName) {
+            p = put(p, m_layout.customName);
+            p = text(p, *clip.customName);
+        }
+        p = put(p, m_layout.useCount);
+        p = integer(p, clip.useCount);
+        p = put(p, m_layout.isOverflow);
+        p = boolean(p, clip.isOverflow);
+        if (clip.overflowPath) {
+            p = put(p, m_layout.overflowPath);
+            p = text(p, *clip.overflowPath);
+        }
+        if (clip.overflowByteCount) {
+            p = put(p, m_layout.overflowByteCount);
+            p = integer(p, *clip.overflowByteCount);
+        }
+        p = put(p, m_layout.hasEmoji);
+        p = boolean(p, clip.hasEmoji);
+        m_cursor = put(p, m_layout.objectClose);
     }
-    if (clip.overflowByteCount) {
-        w.key("overflowByteCount");
-        w.integer(*clip.overflowByteCount);
+
+    // Closes the array begun by this encoder or by one before it.
+    void endArray() {
+        char* p = room(kMostFixedBytes);
+        const bool empty = m_clips == 0 && !m_continuesArray;
+        m_cursor = put(p, empty ? kEmptyArray : m_layout.arrayClose);
     }
-    w.key("hasEmoji");
-    w.boolean(clip.hasEmoji);
-    w.endObject();
+
+    // The bytes written.
+    std::string take() {
+        m_buffer.resize(static_cast<std::size_t>(m_cursor - m_buffer.data()));
+        return std::move(m_buffer);
+    }
+
+private:
+    // The cursor, with at least n bytes of room after it.
+    char* room(std::size_t n) {
+        if (static_cast<std::size_t>(m_end - m_cursor) < n) {
+            const auto used = static_cast<std::size_t>(m_cursor - m_buffer.data());
+            m_buffer.resize(std::max(2 * m_buffer.size(), used + n));
+            m_cursor = m_buffer.data() + used;
+            m_end = m_buffer.data() + m_buffer.size();
+        }
+        return m_cursor;
+    }
+
+    static char* put(char* p, const Fragment& fragment) {
+        std::memcpy(p, fragment.bytes, Fragment::kSlot);
+        return p + fragment.size;
+    }
+
+    static char* put(char* p, std::string_view text) {
+        std::memcpy(p, text.data(), text.size());
+        return p + text.size();
+    }
+
+    static char* boolean(char* p, bool value) { return put(p, value ? kTrue : kFalse); }
+
+    static char* integer(char* p, std::int64_t value) {
+        return std::to_chars(p, p + 20, value).ptr;
+    }
+
+    // A free text, in slices when it is long. Each slice gets room for itself and for the rest
+    // of the clip's fixed part.
+    char* text(char* p, std::string_view value) {
+        *p++ = '"';
+        for (;;) {
+            const std::size_t take = jsonStringSliceLength(value, kTextSliceBytes);
+            m_cursor = p;
+            p = room(6 * take + kMostFixedBytes);
+            p = writeJsonStringContent(p, value.substr(0, take));
+            value.remove_prefix(take);
+            if (value.empty()) break;
+        }
+        *p++ = '"';
+        return p;
+    }
+
+    const ClipLayout& m_layout;
+    std::string m_buffer;  // as much of it is in use as the cursor has passed
+    char* m_cursor = nullptr;
+    char* m_end = nullptr;
+    std::size_t m_clips = 0;
+    bool m_continuesArray;
+};
+
+// Room for a clip besides its text, enough for nearly every clip: a first guess at a buffer.
+constexpr std::size_t kExpectedClipBytes = 320;
+
+template <typename Clips, typename ClipOf>
+std::string encodeClips(const Clips& clips, JsonWriter::Layout layout, ClipOf clipOf) {
+    std::size_t expected = 2;
+    for (const auto& item : clips) expected += clipOf(item).text.size() + kExpectedClipBytes;
+    HistoryEncoder encoder(layout, {}, expected);
+    for (const auto& item : clips) encoder.clip(clipOf(item));
+    encoder.endArray();
+    return encoder.take();
 }
 
 }  // namespace
 
 void appendClipJson(std::string& out, const ClipItem& clip, JsonWriter::Layout layout) {
-    JsonWriter w(out, layout);
-    writeClip(w, clip);
+    HistoryEncoder encoder(layout, {}, clip.text.size() + kExpectedClipBytes);
+    encoder.clip(clip);
+    const std::string object = encoder.take();
+    // The object alone, without the array's opening bracket before it.
+    const ClipLayout& l = layout == JsonWriter::Layout::pretty ? kPretty : kCompact;
+    out.append(object, l.arrayOpen.size);
 }
-
-namespace {
-
-template <typename Clips, typename ClipOf>
-std::string encodeClips(const Clips& clips, JsonWriter::Layout layout, ClipOf clipOf) {
-    std::size_t estimate = 2;
-    for (const auto& item : clips) estimate += clipOf(item).text.size() + 256;
-    std::string out;
-    out.reserve(estimate);
-    JsonWriter w(out, layout);
-    w.beginArray();
-    for (const auto& item : clips) writeClip(w, clipOf(item));
-    w.endArray();
-    return out;
-}
-
-}  // namespace
 
 std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout) {
     return encodeClips(clips, layout, [](const ClipItem& clip) -> const ClipItem& { return clip; });
-}
-
-std::string encodeRecords(std::span<const ClipRecord* const> records, JsonWriter::Layout layout) {
-    return encodeClips(records, layout,
-                       [](const ClipRecord* record) -> const ClipItem& { return record->clip; });
 }
 
 std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout) {
@@ -151,17 +328,28 @@ std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout) {
         [](const SharedClipRecord& record) -> const ClipItem& { return record->clip; });
 }
 
+void encodeHistoryPart(std::span<const ClipRecord* const> records, bool first, bool last,
+                       std::string& buffer) {
+    std::size_t expected = 2;
+    for (const ClipRecord* record : records) expected += record->clip.text.size();
+    expected += records.size() * kExpectedClipBytes;
+    HistoryEncoder encoder(JsonWriter::Layout::compact, std::move(buffer), expected, !first);
+    for (const ClipRecord* record : records) encoder.clip(record->clip);
+    if (last) encoder.endArray();
+    buffer = encoder.take();
+}
+
 namespace {
 
 template <typename Clips>
 std::string encodeExportOf(const Clips& clips, const FullTextReader& fullText) {
-    std::string out;
-    JsonWriter w(out, JsonWriter::Layout::pretty);
-    w.beginArray();
+    std::size_t expected = 2;
+    for (const ClipItem& clip : clips) expected += clip.text.size() + kExpectedClipBytes;
+    HistoryEncoder encoder(JsonWriter::Layout::pretty, {}, expected);
     for (const ClipItem& clip : clips) {
         std::optional<std::string> text = clip.isOverflow ? fullText(clip) : std::nullopt;
         if (!text) {
-            writeClip(w, clip);
+            encoder.clip(clip);
             continue;
         }
         ClipItem whole = clip;
@@ -169,10 +357,10 @@ std::string encodeExportOf(const Clips& clips, const FullTextReader& fullText) {
         whole.isOverflow = false;
         whole.overflowPath.reset();
         whole.overflowByteCount.reset();
-        writeClip(w, whole);
+        encoder.clip(whole);
     }
-    w.endArray();
-    return out;
+    encoder.endArray();
+    return encoder.take();
 }
 
 }  // namespace
@@ -186,9 +374,9 @@ std::string encodeExport(const ClipList& clips, const FullTextReader& fullText) 
 }
 
 std::string formatHistoryDate(TimePoint time) {
-    char date[kDateLength];
-    formatDate(time, date);
-    return std::string(date, kDateLength);
+    std::string date(kDateLength, '\0');
+    writeDate(date.data(), time);
+    return date;
 }
 
 namespace {

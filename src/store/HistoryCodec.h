@@ -22,8 +22,13 @@ namespace kelvaro {
 void appendClipJson(std::string& out, const ClipItem& clip,
                     JsonWriter::Layout layout = JsonWriter::Layout::compact);
 std::string encodeHistory(std::span<const ClipItem> clips, JsonWriter::Layout layout);
-std::string encodeRecords(std::span<const ClipRecord* const> records, JsonWriter::Layout layout);
 std::string encodeHistory(const ClipList& clips, JsonWriter::Layout layout);
+// A run of clips of the compact history document, made so that runs made apart join into the
+// whole: preceded by the array's opening bracket when it is the first run, by a separator
+// otherwise, and followed by the closing bracket when it is the last. Written over the bytes of
+// `buffer`, whose room is used again.
+void encodeHistoryPart(std::span<const ClipRecord* const> records, bool first, bool last,
+                       std::string& buffer);
 
 // An export: the history format, pretty-printed, holding everything the history does. An overflow
 // clip whose full text fullText gives is written as an inline clip carrying that text (isOverflow

@@ -442,7 +442,7 @@ def test_without_a_tray_the_application_runs_and_toggle_opens_the_panel(d):
 def test_a_shortcut_another_client_holds_at_start_is_reported(d):
     # Another client took Super+Space before the start (see main): one line says so and names
     # the way out.
-    expected = "the shortcut Super+Space is taken by another program"
+    expected = "the shortcut Super+Space was refused: another program holds it"
     wait_until("the note about the taken shortcut", lambda: expected in d.log())
     check("kelvaro toggle" in d.log(), "the note does not name `kelvaro toggle`")
     check(d.log().count(expected) == 1, "the taken shortcut was reported more than once")

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <simdjson.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace kelvaro {
 namespace {
@@ -108,6 +110,52 @@ INSTANTIATE_TEST_SUITE_P(
                                     "abcdefghijklmnop" FFFD "qrstuvwxyz"}),
     CaseName{});
 #undef FFFD
+
+// Long texts made of pieces whose literals are known, joined at every offset of the sixteen-byte
+// blocks and across the slices a long text is written in: the literal of the whole is the
+// pieces' literals joined. Ill-formed pieces end in ASCII, so that none continues the next.
+TEST(JsonStringEscaping, LongTextsAreTheirPiecesLiteralsJoined) {
+    struct Piece {
+        std::string text, literal;
+    };
+    const std::vector<Piece> pieces = {
+        {"\n", "\\n"},
+        {"\"", "\\\""},
+        {"\\", "\\\\"},
+        {std::string(1, '\x01'), "\\u0001"},
+        {"\t", "\\t"},
+        {"caf\xC3\xA9", "caf\xC3\xA9"},
+        {"\xE6\x97\xA5", "\xE6\x97\xA5"},
+        {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"a\x80z", "a\xEF\xBF\xBDz"},
+        {"\xFFz", "\xEF\xBF\xBDz"},
+        {"\xE6\x97z", "\xEF\xBF\xBDz"},
+        {"\xED\xA0\x80z", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBDz"},
+    };
+    std::mt19937 random(17);
+    for (const std::size_t length : {std::size_t{40}, std::size_t{300}, std::size_t{70000}}) {
+        for (int round = 0; round < 20; ++round) {
+            std::string text, literal = "\"";
+            while (text.size() < length) {
+                if (random() % 2 == 0) {
+                    const std::string plain(random() % 40, static_cast<char>('a' + random() % 26));
+                    text += plain;
+                    literal += plain;
+                    continue;
+                }
+                const Piece& piece = pieces[random() % pieces.size()];
+                text += piece.text;
+                literal += piece.literal;
+            }
+            literal += '"';
+            SCOPED_TRACE(testing::Message() << "length " << text.size() << ", round " << round);
+            EXPECT_EQ(literalOf(text), literal);
+            std::string room(maxJsonStringSize(text.size()), '\0');
+            room.resize(static_cast<std::size_t>(writeJsonString(room.data(), text) - room.data()));
+            EXPECT_EQ(room, literal);
+        }
+    }
+}
 
 void writeSample(JsonWriter& w) {
     w.beginObject();

@@ -106,6 +106,37 @@ TEST_F(LinuxFilesTest, AtomicWritesCreateUserOnlyFilesAndReplaceTheWholeContent)
     EXPECT_FALSE(files.writeDurably(temp / "missing" / "overflow.txt", "x"));
 }
 
+// A stream that puts the bytes in pieces of `pieceBytes`, handing over buffers of its own.
+Files::ByteStream inPieces(std::string bytes, std::size_t pieceBytes) {
+    return [bytes = std::move(bytes), pieceBytes](ByteSink& sink) {
+        std::string piece;
+        for (std::size_t at = 0; at < bytes.size(); at += pieceBytes) {
+            piece.assign(bytes, at, pieceBytes);
+            if (!sink.take(piece)) return;
+        }
+    };
+}
+
+TEST_F(LinuxFilesTest, AStreamedWriteIsItsPiecesJoinedPutInPlaceAtomically) {
+    const auto path = temp / "history.json";
+    putFile(path, "the old history", 0644);
+    std::string bytes;
+    for (int i = 0; bytes.size() < 3'000'000; ++i) bytes += std::to_string(i) + ",";
+    for (const auto sync : {Files::Sync::none, Files::Sync::durable}) {
+        ASSERT_TRUE(files.writeAtomically(path, inPieces(bytes, 1 << 20), sync));
+        EXPECT_EQ(files.read(path), bytes);
+        EXPECT_EQ(permissions(path), 0600u);
+        EXPECT_EQ(entryCount(temp.path()), 1u) << "no temporary file is left behind";
+    }
+    bool written = false;
+    files.writeAtomicallyInBackground(path, inPieces("[]", 1), Files::Sync::none,
+                                      [&](FileStatus status) { written = status.ok(); });
+    EXPECT_TRUE(written) << "the plain Linux files write at once and tell before returning";
+    EXPECT_EQ(files.read(path), "[]");
+    EXPECT_FALSE(files.writeAtomically(temp / "missing" / "history.json", inPieces("[]", 1),
+                                       Files::Sync::none));
+}
+
 TEST_F(LinuxFilesTest, AWriteIntoAMissingFolderFailsAndCreatesNothing) {
     const auto path = temp / "missing" / "data.json";
     const FileStatus status = files.writeAtomically(path, "x");
@@ -256,8 +287,15 @@ TEST_F(LinuxFilesTest, AProcessKilledWhileWritingLeavesOneWholeVersion) {
             ::close(pipeFds[0]);
             LinuxFiles childFiles;
             // Alternate versions; tell the parent after each finished write.
+            // Every other pair of writes goes in pieces, as the history is streamed.
+            const Files::ByteStream pieces[] = {inPieces(versionA, 1 << 20),
+                                                inPieces(versionB, 1 << 20)};
             for (long i = 0; i < 100000; ++i) {
-                if (!childFiles.writeAtomically(path, i % 2 == 0 ? versionA : versionB)) ::_exit(3);
+                const FileStatus written =
+                    (i / 2) % 2 == 0
+                        ? childFiles.writeAtomically(path, i % 2 == 0 ? versionA : versionB)
+                        : childFiles.writeAtomically(path, pieces[i % 2], Files::Sync::none);
+                if (!written) ::_exit(3);
                 if (::write(pipeFds[1], "w", 1) != 1) ::_exit(4);
             }
             ::_exit(0);

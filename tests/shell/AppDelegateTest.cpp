@@ -74,9 +74,9 @@ TEST_F(AppDelegateTest, ARefusedShortcutAtLaunchIsReportedAndTheStatusItemStillO
     // One line on standard error and one notification, naming the shortcut and the ways out;
     // no modal alert interrupts the start.
     EXPECT_THAT(fake.files.logLines(),
-                ElementsAre("Kelvaro: the shortcut Ctrl+Shift+V is taken by another program; "
-                            "record another in Settings > Shortcuts, or bind a key of the "
-                            "desktop to `kelvaro toggle`"));
+                ElementsAre("Kelvaro: the shortcut Ctrl+Shift+V was refused: another program "
+                            "holds it or the desktop declined it; record another in Settings > "
+                            "Shortcuts, or bind a key of the desktop to `kelvaro toggle`"));
     ASSERT_EQ(fake.statusItem.messages().size(), 1u);
     EXPECT_EQ(fake.statusItem.messages()[0].title, "Shortcut Ctrl+Shift+V unavailable");
     EXPECT_THAT(fake.statusItem.messages()[0].body,

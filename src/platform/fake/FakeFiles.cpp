@@ -72,21 +72,23 @@ FileStatus FakeFiles::writeAtomically(const std::filesystem::path& path, std::st
     return FileStatus::success();
 }
 
-void FakeFiles::writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+void FakeFiles::writeAtomicallyInBackground(const std::filesystem::path& path, ByteStream stream,
                                             Sync sync, WriteDone done) {
     if (!m_holdBackgroundWrites) {
-        Files::writeAtomicallyInBackground(path, std::move(source), sync, std::move(done));
+        Files::writeAtomicallyInBackground(path, std::move(stream), sync, std::move(done));
         return;
     }
-    m_heldWrites.push_back({path, std::move(source), std::move(done)});
+    m_heldWrites.push_back({path, std::move(stream), std::move(done)});
 }
 
 bool FakeFiles::finishOneBackgroundWrite() {
     if (m_heldWrites.empty()) return false;
     HeldWrite write = std::move(m_heldWrites.front());
     m_heldWrites.pop_front();
-    const std::shared_ptr<const std::string> bytes = write.source();
-    write.done(writeAtomically(write.path, *bytes));
+    CollectingSink sink;
+    write.stream(sink);
+    write.stream = nullptr;
+    write.done(writeAtomically(write.path, sink.bytes()));
     return true;
 }
 

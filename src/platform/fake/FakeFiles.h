@@ -31,7 +31,7 @@ public:
     // At once, unless holdBackgroundWrites: then each waits for finishBackgroundWrites (or
     // finishOneBackgroundWrite), and its bytes are made only then, as on a writer thread.
     using Files::writeAtomicallyInBackground;
-    void writeAtomicallyInBackground(const std::filesystem::path& path, ByteSource source,
+    void writeAtomicallyInBackground(const std::filesystem::path& path, ByteStream stream,
                                      Sync sync, WriteDone done) override;
     void finishBackgroundWrites() override;
     // Makes the oldest held write and calls its done; false when none is held.
@@ -89,7 +89,7 @@ private:
     int m_writeCount = 0;
     struct HeldWrite {
         std::filesystem::path path;
-        ByteSource source;
+        ByteStream stream;
         WriteDone done;
     };
     bool m_holdBackgroundWrites = false;

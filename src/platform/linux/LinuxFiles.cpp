@@ -34,6 +34,21 @@ bool writeAll(int fd, std::string_view bytes) {
     return true;
 }
 
+// Writes what a stream puts into it to a file, at once.
+class FileSink final : public ByteSink {
+public:
+    explicit FileSink(int fd) : m_fd(fd) {}
+    bool write(std::string_view bytes) override {
+        if (m_error == 0 && !writeAll(m_fd, bytes)) m_error = errno;
+        return m_error == 0;
+    }
+    int error() const { return m_error; }
+
+private:
+    int m_fd;
+    int m_error = 0;
+};
+
 // The whole content of an open file, which this closes; nothing when a read fails, or when
 // regularOnly and it is not a regular file.
 std::optional<std::string> readAndClose(int fd, bool regularOnly) {
@@ -161,28 +176,50 @@ Files::BoundedRead LinuxFiles::readRegularFile(const std::filesystem::path& path
 FileStatus LinuxFiles::writeAtomically(const std::filesystem::path& path, std::string_view bytes) {
     // No fsync: the history is rewritten on every copy, and ext4 and btrfs already flush a file
     // that replaces another by rename.
-    return replaceFile(path, bytes, Sync::none);
+    return replaceFile(
+        path, [bytes](int fd) { return writeAll(fd, bytes) ? 0 : errno; }, Sync::none);
 }
 
 FileStatus LinuxFiles::writeDurably(const std::filesystem::path& path, std::string_view bytes) {
-    return replaceFile(path, bytes, Sync::durable);
+    return replaceFile(
+        path, [bytes](int fd) { return writeAll(fd, bytes) ? 0 : errno; }, Sync::durable);
 }
 
-FileStatus LinuxFiles::replaceFile(const std::filesystem::path& path, std::string_view bytes,
-                                   Sync sync) {
+FileStatus LinuxFiles::writeAtomically(const std::filesystem::path& path, const ByteStream& stream,
+                                       Sync sync) {
+    return replaceFile(
+        path,
+        [&stream](int fd) {
+            FileSink sink(fd);
+            stream(sink);
+            return sink.error();
+        },
+        sync);
+}
+
+void LinuxFiles::writeAtomicallyInBackground(const std::filesystem::path& path, ByteStream stream,
+                                             Sync sync, WriteDone done) {
+    FileStatus status = writeAtomically(path, stream, sync);
+    stream = nullptr;
+    done(std::move(status));
+}
+
+FileStatus LinuxFiles::replaceFile(const std::filesystem::path& path,
+                                   const std::function<int(int fd)>& writeContent, Sync sync) {
     // The new content goes to a private temporary file beside the target, which then replaces it
     // by rename: a crash at any point leaves either the old file or the new one, never a part.
     std::string temp = (path.parent_path() / ("." + path.filename().string() + ".XXXXXX")).string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);  // created 0600
     if (fd < 0) return FileStatus::failure(errnoMessage(path, errno));
-    if (!writeAll(fd, bytes) || (sync == Sync::durable && ::fdatasync(fd) != 0)) {
-        const int error = errno;
+    int error = writeContent(fd);
+    if (error == 0 && sync == Sync::durable && ::fdatasync(fd) != 0) error = errno;
+    if (error != 0) {
         ::close(fd);
         ::unlink(temp.c_str());
         return FileStatus::failure(errnoMessage(path, error));
     }
     if (::close(fd) != 0 || ::rename(temp.c_str(), path.c_str()) != 0) {
-        const int error = errno;
+        error = errno;
         ::unlink(temp.c_str());
         return FileStatus::failure(errnoMessage(path, error));
     }
@@ -190,7 +227,7 @@ FileStatus LinuxFiles::replaceFile(const std::filesystem::path& path, std::strin
         // The rename itself lives in the folder.
         const int dir = ::open(path.parent_path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         const bool synced = dir >= 0 && ::fsync(dir) == 0;
-        const int error = errno;
+        error = errno;
         if (dir >= 0) ::close(dir);
         if (!synced) return FileStatus::failure(errnoMessage(path.parent_path(), error));
     }

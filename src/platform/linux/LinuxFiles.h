@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "platform/Files.h"
 
 namespace kelvaro {
@@ -25,6 +27,13 @@ public:
     // crash could keep the history that names it and lose the file's content. Costs a disk flush,
     // so it is for writer threads, not the main thread.
     FileStatus writeDurably(const std::filesystem::path& path, std::string_view bytes);
+    // A stream's bytes written atomically as above (durably when asked), each piece as it comes.
+    FileStatus writeAtomically(const std::filesystem::path& path, const ByteStream& stream,
+                               Sync sync);
+    // Writes at once, on the calling thread, and calls done before returning.
+    using Files::writeAtomicallyInBackground;
+    void writeAtomicallyInBackground(const std::filesystem::path& path, ByteStream stream,
+                                     Sync sync, WriteDone done) override;
     FileStatus createPrivateTemporaryDirectory(std::string_view prefix,
                                                std::filesystem::path& created) override;
     FileStatus moveAside(const std::filesystem::path& from,
@@ -40,7 +49,10 @@ public:
     void log(std::string_view line) override;
 
 private:
-    FileStatus replaceFile(const std::filesystem::path& path, std::string_view bytes, Sync sync);
+    // Writes the content to a temporary file with writeContent (0, or the errno of a failure),
+    // then puts it in place.
+    FileStatus replaceFile(const std::filesystem::path& path,
+                           const std::function<int(int fd)>& writeContent, Sync sync);
 };
 
 // The user's home folder: $HOME, else the password database; empty when neither knows.
