@@ -34,6 +34,8 @@
 #include "platform/linux/LinuxFiles.h"
 #include "platform/linux/PrivateFolder.h"
 #include "shell/AppDelegate.h"
+#include "store/ClipStore.h"
+#include "store/HistoryPreload.h"
 
 namespace kelvaro {
 
@@ -77,6 +79,10 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     ::mallopt(M_MMAP_THRESHOLD, kMostKeptBlockBytes);
     // Held for as long as the application runs, released by the system however it ends.
     const InstanceLock instanceLock = std::move(lock);
+    // The history is read while the toolkit, the display and the tray icon start.
+    const LinuxFiles historyReader;
+    HistoryPreload history(historyReader,
+                           ClipStore::historyFileIn(historyReader.applicationSupportDirectory()));
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kelvaro"));
     QApplication::setApplicationDisplayName(QStringLiteral("Kelvaro"));
@@ -123,8 +129,9 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
                       textMeasurer, alerts,     appearance, application,  fileDialogs, loginItem};
     ShellConfig config = ShellConfig::fromBuildAndEnvironment();
     config.hasApplicationIcon = true;
-    AppDelegate delegate(platform, std::move(config),
-                         [](std::string_view line) { std::cout << line << std::endl; });
+    AppDelegate delegate(
+        platform, std::move(config), [](std::string_view line) { std::cout << line << std::endl; },
+        &history);
     shown = &delegate;
 
     // Nothing of this process writes yet, and other `kelvaro` processes wait for the lock: the

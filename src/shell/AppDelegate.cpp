@@ -36,11 +36,12 @@ AppDelegate::Notice filesLeftOutNotice(std::size_t copied, std::size_t leftOut) 
                 std::to_string(copied - leftOut) + " of them, the last ones copied."};
 }
 
-AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output)
+AppDelegate::AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output,
+                         HistoryPreload* preload)
     : m_platform(platform),
       m_config(std::move(config)),
       m_settings(platform.userDefaults),
-      m_store(platform.scheduler, platform.files, m_settings),
+      m_store(platform.scheduler, platform.files, m_settings, preload),
       m_monitor(platform.scheduler, platform.pasteboard, platform.workspace, m_settings),
       m_hotkeys(platform.scheduler, platform.hotkeys, m_settings),
       m_paste(platform.scheduler, platform.pasteboard, platform.keyEvents, platform.files),

@@ -46,7 +46,9 @@ public:
     };
 
     // output receives the few lines meant for standard output (a login item that failed).
-    AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output = {});
+    // The history is taken from the preload when one is given (read while the platform started).
+    AppDelegate(Platform platform, ShellConfig config, PreferencesModel::OutputLine output = {},
+                HistoryPreload* preload = nullptr);
     ~AppDelegate() override;
     AppDelegate(const AppDelegate&) = delete;
     AppDelegate& operator=(const AppDelegate&) = delete;

@@ -121,7 +121,8 @@ std::int64_t wholeUnixSeconds(TimePoint time) {
 
 }  // namespace
 
-ClipStore::ClipStore(Scheduler& scheduler, Files& files, Settings& settings)
+ClipStore::ClipStore(Scheduler& scheduler, Files& files, Settings& settings,
+                     HistoryPreload* preload)
     : m_scheduler(scheduler),
       m_files(files),
       m_settings(settings),
@@ -129,8 +130,12 @@ ClipStore::ClipStore(Scheduler& scheduler, Files& files, Settings& settings)
       m_maxClipSizeKB(settings.readMaxClipSizeKBMigrating()),
       m_maxTotalSizeMB(settings.maxTotalSizeMB()),
       m_searchFolder(SearchFolder::forDefaultLocale()) {
+    // The preload is done with the files before the store makes its folders.
+    std::optional<LoadedHistory> preloaded;
+    if (preload && preload->file() == historyFileIn(m_files.applicationSupportDirectory()))
+        preloaded = preload->take();
     locateFolders();
-    loadHistory();
+    loadHistory(std::move(preloaded));
     removeOrphanedOverflowFiles();
 }
 
@@ -471,6 +476,11 @@ std::filesystem::path ClipStore::dataFolderIn(const std::filesystem::path& appli
     return (applicationSupport / kDataFolderName).lexically_normal();
 }
 
+std::filesystem::path ClipStore::historyFileIn(const std::filesystem::path& applicationSupport) {
+    const std::filesystem::path dataDir = dataFolderIn(applicationSupport);
+    return dataDir.empty() ? dataDir : dataDir / kHistoryFileName;
+}
+
 void ClipStore::locateFolders() {
     const std::filesystem::path dataDir = dataFolderIn(m_files.applicationSupportDirectory());
     if (dataDir.empty()) {
@@ -484,23 +494,10 @@ void ClipStore::locateFolders() {
     (void)m_files.createDirectories(m_overflowDir);
 }
 
-void ClipStore::loadHistory() {
-    if (m_fileURL.empty() || !m_files.exists(m_fileURL)) return;
-    const std::unique_ptr<FileView> file = m_files.view(m_fileURL);
-    if (!file) {
-        m_unusableHistoryReason = "could not be read";
-        return;
-    }
-    HistoryRecordsResult decoded = decodeHistoryRecords(file->bytes(), Files::kReadPadding);
-    if (!file->intact()) {
-        m_unusableHistoryReason = "changed while it was read";
-        return;
-    }
-    if (!decoded.ok()) {
-        m_unusableHistoryReason = "could not be decoded (" + decoded.error + ")";
-        return;
-    }
-    m_clips.records() = std::move(decoded.records);
+void ClipStore::loadHistory(std::optional<LoadedHistory> preloaded) {
+    LoadedHistory loaded = preloaded ? std::move(*preloaded) : loadHistoryFile(m_files, m_fileURL);
+    m_unusableHistoryReason = std::move(loaded.unusableReason);
+    m_clips.records() = std::move(loaded.records);
     m_totalByteSize = 0;
     for (const ClipItem& clip : m_clips) m_totalByteSize += clipByteSize(clip);
 }

@@ -18,6 +18,7 @@
 #include "store/ClipList.h"
 #include "store/FilterTab.h"
 #include "store/HistoryEncoderPool.h"
+#include "store/HistoryPreload.h"
 #include "store/SearchFolder.h"
 
 namespace kelvaro {
@@ -68,8 +69,9 @@ struct ImportResult {
 class ClipStore {
 public:
     // Reads the limits (migrating the older clip-size key), locates and creates the data folders,
-    // and loads the history file.
-    ClipStore(Scheduler& scheduler, Files& files, Settings& settings);
+    // and loads the history file, or takes it from a preload of that same file.
+    ClipStore(Scheduler& scheduler, Files& files, Settings& settings,
+              HistoryPreload* preload = nullptr);
     ~ClipStore();
     ClipStore(const ClipStore&) = delete;
     ClipStore& operator=(const ClipStore&) = delete;
@@ -114,6 +116,8 @@ public:
     // The folder of the history and its overflow files inside an application-support folder;
     // empty when that is not an absolute path (the history is then kept in memory only).
     static std::filesystem::path dataFolderIn(const std::filesystem::path& applicationSupport);
+    // The history file in that folder; empty likewise.
+    static std::filesystem::path historyFileIn(const std::filesystem::path& applicationSupport);
     const std::filesystem::path& overflowDir() const;
     // Hands the history as it stands to the writer; returns at once.
     void saveHistory();
@@ -185,7 +189,7 @@ public:
 
 private:
     void locateFolders();
-    void loadHistory();
+    void loadHistory(std::optional<LoadedHistory> preloaded);
     enum class OverflowWrite { atOnce, inBackground };
     AddClipResult addNow(ClipItem clip, OverflowWrite write);
     AddClipResult addOverflowClip(ClipItem clip, std::int64_t byteCount, OverflowWrite write);

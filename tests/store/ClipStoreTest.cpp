@@ -278,6 +278,35 @@ TEST_F(ClipStoreTest, WithoutAnApplicationSupportFolderTheHistoryLivesInMemory) 
                 StartsWith("Kelvaro: overflow write failed for clip " + bigID.toString() + ": "));
 }
 
+// ---- Reading the history ahead of the store
+// ------------------------------------------------------
+
+// A history read on a thread of its own while the application starts is the history the store
+// would have read itself; an unusable one is kept aside as well, and a preload of another file
+// is passed over.
+TEST_F(ClipStoreTest, APreloadedHistoryIsTheOneTheStoreWouldRead) {
+    ClipItem pinned = clip("pinned");
+    pinned.isPinned = true;
+    seedHistory({clip("newest"), pinned, clip("oldest")});
+    HistoryPreload preload(files, kHistoryPath);
+    store = std::make_unique<ClipStore>(scheduler, files, settings, &preload);
+    EXPECT_THAT(textsOf(store->clips()), ElementsAre("newest", "pinned", "oldest"));
+    EXPECT_TRUE(store->clips()[1].isPinned);
+    EXPECT_EQ(store->totalByteSize(), 18);
+
+    files.putFile(kHistoryPath, "garbage");
+    HistoryPreload broken(files, kHistoryPath);
+    store = std::make_unique<ClipStore>(scheduler, files, settings, &broken);
+    EXPECT_THAT(store->clips(), IsEmpty());
+    store->addClip(clip("new"));
+    EXPECT_EQ(fileContent(std::string(kHistoryPath) + ".broken-1714555800"), "garbage");
+
+    seedHistory({clip("kept")});
+    HistoryPreload elsewhere(files, "/home/user/other.json");
+    store = std::make_unique<ClipStore>(scheduler, files, settings, &elsewhere);
+    EXPECT_THAT(textsOf(store->clips()), ElementsAre("kept"));
+}
+
 // ---- Preserving a history file that cannot be used ----------------------------------------------
 
 TEST_F(ClipStoreTest, AnUndecodableHistoryIsMovedAsideBeforeTheFirstSave) {
