@@ -163,8 +163,9 @@ void BM_CopyToMemory(benchmark::State& state) {
 // The writer's paused work dominates the wall time; a fixed number of copies keeps it short.
 BENCHMARK(BM_CopyToMemory)->Apply(historySizes)->Iterations(100);
 
-// A copy until its history is in the file on a real disk: the main thread's part and the
-// writer's (encoding the snapshot, writing it atomically), here one after the other.
+// A copy until its history is in the file on a real disk: the main thread's part, then the
+// writer's (the snapshot encoded in pieces by the store's encoder threads while the writer puts
+// them into a temporary file, then the rename), run here on the benchmark's thread.
 void BM_CopyToDisk(benchmark::State& state) {
     const auto count = static_cast<std::size_t>(state.range(0));
     TempFolder temp;

@@ -10,12 +10,16 @@ namespace {
 
 // Pieces of about a megabyte: ext4 makes the renamed file reach the disk sooner when it was
 // written in large pieces, and a piece per encoder stays in the shared cache until it is
-// written. A small history is cut finer, so that its pieces too are made side by side.
+// written. A smaller history is cut finer, so that its pieces too are made side by side.
 constexpr std::size_t kLargestPiece = 1024 * 1024;
-constexpr std::size_t kSmallestPiece = 64 * 1024;
+constexpr std::size_t kSmallestPiece = 256 * 1024;
 constexpr std::size_t kPiecesPerThread = 4;
+// Room for a batch's last clip beyond its share of a piece.
+constexpr std::size_t kPieceSlack = 128 * 1024;
 // A guess at a clip's bytes besides its text, for cutting the batches.
 constexpr std::size_t kClipBytesBesidesText = 300;
+// A smaller history makes too few pieces to share out, and the calling thread makes it alone.
+constexpr std::size_t kSmallestSharedHistory = 1024 * 1024;
 
 std::size_t defaultThreadCount() {
     const unsigned cores = std::thread::hardware_concurrency();
@@ -41,9 +45,11 @@ void HistoryEncoderPool::writeHistory(std::span<const ClipRecord* const> records
     std::size_t total = 0;
     for (const ClipRecord* record : records)
         total += record->clip.text.size() + kClipBytesBesidesText;
+    const bool sideBySide = m_threadCount > 0 && total >= kSmallestSharedHistory;
     const std::size_t pieceBytes =
-        std::clamp(total / (kPiecesPerThread * std::max<std::size_t>(m_threadCount, 1)),
-                   kSmallestPiece, kLargestPiece);
+        sideBySide
+            ? std::clamp(total / (kPiecesPerThread * m_threadCount), kSmallestPiece, kLargestPiece)
+            : kLargestPiece;
     std::vector<std::size_t> starts{0};
     std::size_t batchBytes = 0;
     for (std::size_t i = 0; i + 1 < records.size(); ++i) {
@@ -55,18 +61,30 @@ void HistoryEncoderPool::writeHistory(std::span<const ClipRecord* const> records
     starts.push_back(records.size());
     const std::size_t batches = starts.size() - 1;
 
+    if (!sideBySide) {
+        std::string piece;
+        piece.reserve(pieceBytes + kPieceSlack);
+        for (std::size_t b = 0; b < batches; ++b) {
+            encodeHistoryPart(records.subspan(starts[b], starts[b + 1] - starts[b]), b == 0,
+                              b + 1 == batches, piece);
+            if (!sink.take(piece)) return;
+        }
+        return;
+    }
+
     std::unique_lock lock(m_mutex);
     m_records = records;
     m_batchStarts = std::move(starts);
     m_batches = batches;
     m_nextToEncode = m_nextToPut = 0;
     m_sinkRefused = false;
-    m_slots.assign(2 * std::max<std::size_t>(m_threadCount, 1), {});
-    if (batches > 1) {
-        while (m_threads.size() < m_threadCount)
-            m_threads.emplace_back([this] { encodeBatches(); });
-        m_changed.notify_all();
-    }
+    // The pieces' room is taken here, so that it goes back where it came from when the save
+    // ends: memory an encoder thread took would stay with that thread's arena of the allocator,
+    // unused between saves.
+    m_slots.assign(2 * m_threadCount, {});
+    for (Slot& slot : m_slots) slot.piece.reserve(pieceBytes + kPieceSlack);
+    while (m_threads.size() < m_threadCount) m_threads.emplace_back([this] { encodeBatches(); });
+    m_changed.notify_all();
     for (std::size_t b = 0; b < batches; ++b) {
         Slot& slot = m_slots[b % m_slots.size()];
         // A piece no encoder has begun yet is made here rather than waited for: on a busy

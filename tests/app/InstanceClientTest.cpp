@@ -110,8 +110,16 @@ TEST_F(InstanceContactTest, ACommandWithAnotherRuntimeFolderReachesTheInstance) 
     std::thread server([&] {
         int fd;
         while ((fd = acceptInstanceConnection(listening)) < 0) std::this_thread::yield();
-        const std::string reply = encodeInstanceReply({0, "answered\n", ""});
         ::fcntl(fd, F_SETFL, 0);
+        // The request is read first, as the instance does: a connection closed before the
+        // command has sent it would break the command's send, not answer it.
+        InstanceMessageReader request;
+        char bytes[4096];
+        ssize_t n;
+        while (request.state() == InstanceMessageReader::State::incomplete &&
+               (n = ::recv(fd, bytes, sizeof bytes, 0)) > 0)
+            request.feed(std::string_view(bytes, static_cast<std::size_t>(n)));
+        const std::string reply = encodeInstanceReply({0, "answered\n", ""});
         ::send(fd, reply.data(), reply.size(), MSG_NOSIGNAL);
         ::close(fd);
     });

@@ -155,6 +155,17 @@ TEST(JsonStringEscaping, LongTextsAreTheirPiecesLiteralsJoined) {
             EXPECT_EQ(room, literal);
         }
     }
+    // Each piece across every byte near the first few kilobyte bounds, where long texts are cut.
+    for (const Piece& piece : pieces) {
+        for (std::size_t bound = 1024; bound <= 64 * 1024; bound *= 4) {
+            for (std::size_t before = bound - 4; before <= bound; ++before) {
+                const std::string plain(before, 'p');
+                const std::string text = plain + piece.text + plain;
+                EXPECT_EQ(literalOf(text), "\"" + plain + piece.literal + plain + "\"")
+                    << "a piece at byte " << before;
+            }
+        }
+    }
 }
 
 void writeSample(JsonWriter& w) {

@@ -144,6 +144,27 @@ TEST(HistoryCodec, WritesIdsUpperCaseAndTextThatIsNotUtf8AsReplacementCharacters
     EXPECT_EQ(result.clips.at(0).text, "caf\xEF\xBF\xBD");
 }
 
+// Long texts are written in slices; wherever a character or a broken sequence meets a slice's
+// end, the clip's text is the literal the JSON writer makes of the whole, and reads back.
+TEST(HistoryCodec, LongTextsAreWrittenWholeWhereverTheirCharactersFall) {
+    const std::string middle = "\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80\xE6\x97\n\"";
+    for (std::size_t before = 16 * 1024 - 12; before <= 16 * 1024; ++before) {
+        const std::string plain(before, 'p');
+        ClipItem clip = requiredOnly("0F8FAD5B-D9CB-469F-A165-70867728950E", plain + middle + plain,
+                                     ClipType::plainText, at(0), false, 0);
+        clip.customName = clip.text;
+        for (const auto layout : {JsonWriter::Layout::compact, JsonWriter::Layout::pretty}) {
+            const std::string json = encodeHistory(std::vector<ClipItem>{clip}, layout);
+            std::string literal;
+            appendJsonString(literal, clip.text);
+            EXPECT_NE(json.find(literal), std::string::npos) << "a character at byte " << before;
+            const HistoryDecodeResult result = decodeHistory(json);
+            ASSERT_TRUE(result.ok()) << result.error;
+            EXPECT_EQ(result.clips.at(0).customName, result.clips.at(0).text);
+        }
+    }
+}
+
 struct BrokenFile {
     const char* name;
     std::string json;      // a fixture's name when it ends in .json, else the document itself

@@ -73,10 +73,13 @@ private:
     std::size_t m_accepted;
 };
 
+// A history of several megabytes, large enough to be encoded side by side.
+constexpr std::size_t kLargeHistory = 4000;
+
 // However many threads encode, and however many saves a pool has made, the pieces join into
 // exactly the document the whole history encodes to, and none is of more than a few megabytes.
 TEST(HistoryEncoderPool, PiecesJoinIntoTheWholeHistoryWithAnyNumberOfThreads) {
-    const std::vector<ClipRecord> records = sampleRecords(3000);
+    const std::vector<ClipRecord> records = sampleRecords(kLargeHistory);
     const std::vector<const ClipRecord*> all = pointersTo(records);
     const std::string whole = wholeHistory(records);
     for (const std::size_t threads : {0, 1, 3}) {
@@ -106,7 +109,7 @@ TEST(HistoryEncoderPool, SmallHistoriesAreWholeDocumentsToo) {
 // A write that fails stops the encoding: nothing more is offered, and the pool serves the next
 // save as if nothing had happened.
 TEST(HistoryEncoderPool, StopsAtTheFirstPieceTheSinkRefuses) {
-    const std::vector<ClipRecord> records = sampleRecords(3000);
+    const std::vector<ClipRecord> records = sampleRecords(kLargeHistory);
     const std::vector<const ClipRecord*> all = pointersTo(records);
     for (const std::size_t threads : {0, 3}) {
         SCOPED_TRACE(threads);
