@@ -77,6 +77,10 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     // largest block freed so far, after which such blocks stay in its heaps for the rest of the
     // run: a long-running application would keep a second history's worth of memory for good.
     ::mallopt(M_MMAP_THRESHOLD, kMostKeptBlockBytes);
+    // The threads that read, encode and write the history share the one heap, so that the
+    // memory a save frees is what the next save takes, rather than each thread's heap of its
+    // own holding on to what it once needed.
+    ::mallopt(M_ARENA_MAX, 1);
     // Held for as long as the application runs, released by the system however it ends.
     const InstanceLock instanceLock = std::move(lock);
     // The history is read while the toolkit, the display and the tray icon start.
