@@ -160,6 +160,7 @@ void AppDelegate::applicationDidFinishLaunching() {
 
     // Built after launching returns, so that the status item shows without waiting for it.
     later([this] { ensurePanel(); });
+    m_store.prepareSearchInIdleTime();
     m_launched = true;
 }
 

@@ -33,6 +33,11 @@ constexpr std::size_t kOverflowPrefixBytes = 4096;
 constexpr Seconds kTabSwitchCoverDelay{0.23};
 constexpr Seconds kTabSwitchUncoverDelay{0.01};
 
+// Preparing the search waits until the start is over, then takes turns of about this much text
+// each, so that a key pressed meanwhile waits a few milliseconds at most.
+constexpr Seconds kSearchPreparationDelay{1.0};
+constexpr std::size_t kSearchPreparationBytesPerTurn = 256 * 1024;
+
 // An import is read whole, and decoding it takes as much again: beyond this a file is refused
 // rather than risk the application's memory. The default history limit, 500 MB, fits in it with
 // room for the escapes of the JSON text.
@@ -810,6 +815,29 @@ const ClipSearchKeys& ClipStore::searchKeys(const ClipRecord& record) const {
     keys.customName = formOf(clip.customName, &ClipSearchKeys::FoldedTexts::customName);
     keys.copies = std::move(copies);
     return keys;
+}
+
+void ClipStore::prepareSearchInIdleTime() {
+    m_scheduler.postAfter(kSearchPreparationDelay, [this, alive = m_lifetime.watch()] {
+        if (!alive.expired()) prepareSearchKeysFrom(0);
+    });
+}
+
+// The history may change between turns; a clip this walk passes over because others moved is
+// still prepared by the first search that reads it.
+void ClipStore::prepareSearchKeysFrom(std::size_t index) {
+    const auto& records = m_clips.records();
+    std::size_t bytes = 0;
+    while (index < records.size() && bytes < kSearchPreparationBytesPerTurn) {
+        const ClipRecord& record = *records[index++];
+        if (record.searchKeys.text != ClipSearchKeys::Form::unknown) continue;
+        (void)searchKeys(record);
+        bytes += record.clip.text.size() + 1;
+    }
+    if (index >= records.size()) return;
+    m_scheduler.post([this, alive = m_lifetime.watch(), index] {
+        if (!alive.expired()) prepareSearchKeysFrom(index);
+    });
 }
 
 namespace {

@@ -162,6 +162,10 @@ public:
     std::vector<const ClipItem*> filteredClips() const;
     // The same for any tab and query, leaving the panel state alone.
     std::vector<const ClipItem*> filteredClips(FilterTab tab, std::string_view query) const;
+    // Works out how the search reads each clip (folding the texts that need it) on the main
+    // thread's idle turns, a slice at a time, starting a moment from now: the first keystroke of
+    // a search then finds the work done instead of doing it for the whole history at once.
+    void prepareSearchInIdleTime();
     const std::string& panelSearch() const;
     void setPanelSearch(std::string query);
     FilterTab panelFilterTab() const;
@@ -233,6 +237,7 @@ private:
     std::optional<std::string> readOverflowText(const ClipItem& clip) const;
     void moveLargeImportedText(ClipItem& clip);
     const ClipSearchKeys& searchKeys(const ClipRecord& record) const;
+    void prepareSearchKeysFrom(std::size_t index);
     bool matchesQuery(const ClipRecord& record, std::string_view foldedQuery) const;
     void finishTabSwitch(FilterTab tab);
     void setTabDisplayed(std::optional<FilterTab> tab);

@@ -101,6 +101,33 @@ TEST_F(FilterTest, TheTabAndTheQueryCombineInHistoryOrder) {
     EXPECT_EQ(store->filteredClips().size(), 3u);  // the panel's tab is All
 }
 
+TEST_F(FilterTest, TheSearchIsPreparedInIdleTurnsAfterAMomentAndFindsTheSame) {
+    // More text than one turn takes, with accents that make folded copies.
+    std::vector<ClipItem> clips;
+    for (int i = 0; i < 300; ++i)
+        clips.push_back(item("Caf\xC3\xA9 " + std::to_string(i) + " " + std::string(2000, 'E')));
+    clips.push_back(item("plain ascii"));
+    openWith(clips);
+    const auto prepared = [&] {
+        std::size_t count = 0;
+        for (const SharedClipRecord& record : store->clips().records())
+            count += record->searchKeys.text != ClipSearchKeys::Form::unknown;
+        return count;
+    };
+    store->prepareSearchInIdleTime();
+    scheduler.advance(0.5);
+    EXPECT_EQ(prepared(), 0u);  // the start is left alone
+    scheduler.advance(1.0);
+    EXPECT_EQ(prepared(), clips.size());
+    EXPECT_EQ(found(FilterTab::all, "CAF\xC3\x89 299 ").size(), 1u);
+    EXPECT_EQ(found(FilterTab::all, "Plain").size(), 1u);
+
+    // A store that goes before its turn comes leaves nothing behind to run.
+    store->prepareSearchInIdleTime();
+    store.reset();
+    scheduler.advance(2.0);
+}
+
 TEST_F(FilterTest, AnOverflowClipIsSearchedInItsShortenedTextOnly) {
     open();
     store->addClip(clip(std::string(70000, 'a') + "needle"));
