@@ -217,6 +217,10 @@ def test_the_tray_icons_right_click_menu_switches_private_mode(d):
     run(["xdotool", "key", "Down", "Return"], env=d.env)  # its first item: private mode
     wait_until("private mode on", lambda: d.kelvaro("private").stdout == b"on\n")
     check(d.kelvaro("private", "off").stdout == b"off\n", "private mode did not turn off")
+    # The menu gone and the keyboard back where it was before the next test opens the panel.
+    wait_until("the menu to close", lambda: not {w for w, _, _ in d.app_windows()} - before)
+    d.activate(d.terminal)
+    d.settle()
 
 
 def test_a_second_start_toggle_and_list_work_beside_the_running_instance(d):
