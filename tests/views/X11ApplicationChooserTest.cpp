@@ -14,6 +14,7 @@
 #include <functional>
 
 #include "capture/ClipboardMonitor.h"
+#include "desktop/X11TestSupport.h"
 #include "desktop/views/IconButton.h"
 #include "desktop/views/preferences/ApplicationChooserDialog.h"
 #include "desktop/views/preferences/PrivacyTabView.h"
@@ -25,13 +26,9 @@
 namespace kelvaro {
 namespace {
 
+// Windows are mapped by the window manager of a possibly busy machine: a generous deadline.
 bool waitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return testing_x11::waitUntil(condition, std::chrono::seconds(30));
 }
 
 class X11ApplicationChooserTest : public testing::Test {

@@ -10,18 +10,15 @@
 #include <string_view>
 #include <vector>
 
+#include "desktop/X11TestSupport.h"
 #include "desktop/views/FloatingWindow.h"
 
 namespace kelvaro {
 namespace {
 
+// Windows are mapped by the window manager of a possibly busy machine: a generous deadline.
 bool waitUntil(const std::function<bool()>& condition) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return testing_x11::waitUntil(condition, std::chrono::seconds(30));
 }
 
 xcb_connection_t* connection() {
