@@ -172,6 +172,10 @@ TEST_F(WaylandPasteboardTest, OwnWritesAreOfferedToReadersAndAreNoCopies) {
     EXPECT_EQ(pasteboard->changeCount(), before + 1) << "counted at once";
     EXPECT_EQ(read().text, std::nullopt) << "nothing of another client to read";
     EXPECT_EQ(read(before).text, std::nullopt);
+    // The worker offers the write on its own connection: readers see it once the compositor has it.
+    ASSERT_TRUE(waitUntil([] {
+        return runProgram("wl-paste", {"--no-newline"}) == std::string("own ünïcode write");
+    }));
     for (const QStringList& arguments :
          {QStringList{"--no-newline"}, QStringList{"--no-newline", "--primary"},
           QStringList{"--no-newline", "--type", "STRING"}}) {
