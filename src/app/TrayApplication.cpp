@@ -43,6 +43,7 @@ namespace kelvaro {
 namespace {
 
 constexpr int kMostKeptBlockBytes = 1 << 20;
+constexpr int kStartSettledMs = 3000;
 
 // What other `kelvaro` processes reach through the instance socket.
 class DelegateHost final : public InstanceHost {
@@ -160,6 +161,10 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     delegate.applicationDidFinishLaunching();
     if (waylandSession) waylandSession->tellLimits();
     if (timing) QTimer::singleShot(0, [&] { timing->mark("tray-shown"); });
+    // What the start used for a while (decoding the history on several threads, the panel's
+    // first layout) is given back to the system once the start has settled, rather than kept
+    // in the heaps for the whole run.
+    QTimer::singleShot(kStartSettledMs, [] { ::malloc_trim(0); });
 
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();
