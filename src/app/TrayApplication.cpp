@@ -35,6 +35,7 @@
 #include "platform/linux/PrivateFolder.h"
 #include "shell/AppDelegate.h"
 #include "store/ClipStore.h"
+#include "store/HistoryCodec.h"
 #include "store/HistoryPreload.h"
 
 namespace kelvaro {
@@ -42,6 +43,7 @@ namespace kelvaro {
 namespace {
 
 constexpr int kMostKeptBlockBytes = 1 << 20;
+constexpr int kStartSettledMs = 3000;
 
 // What other `kelvaro` processes reach through the instance socket.
 class DelegateHost final : public InstanceHost {
@@ -77,10 +79,12 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     // largest block freed so far, after which such blocks stay in its heaps for the rest of the
     // run: a long-running application would keep a second history's worth of memory for good.
     ::mallopt(M_MMAP_THRESHOLD, kMostKeptBlockBytes);
-    // The threads that read, encode and write the history share the one heap, so that the
-    // memory a save frees is what the next save takes, rather than each thread's heap of its
-    // own holding on to what it once needed.
-    ::mallopt(M_ARENA_MAX, 1);
+    // Few heaps: the threads that encode and write the history take over the heaps of the
+    // threads that decoded it at start, so that the memory a save frees is what the next save
+    // takes, rather than each thread's heap of its own holding on to what it once needed. The
+    // decoding threads need one each: sharing one heap with each other and with the toolkit's
+    // start, they would mostly wait for its lock.
+    ::mallopt(M_ARENA_MAX, static_cast<int>(1 + kMostHistoryDecodeThreads));
     // Held for as long as the application runs, released by the system however it ends.
     const InstanceLock instanceLock = std::move(lock);
     // The history is read while the toolkit, the display and the tray icon start.
@@ -157,6 +161,10 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     delegate.applicationDidFinishLaunching();
     if (waylandSession) waylandSession->tellLimits();
     if (timing) QTimer::singleShot(0, [&] { timing->mark("tray-shown"); });
+    // What the start used for a while (decoding the history on several threads, the panel's
+    // first layout) is given back to the system once the start has settled, rather than kept
+    // in the heaps for the whole run.
+    QTimer::singleShot(kStartSettledMs, [] { ::malloc_trim(0); });
 
     const int status = QApplication::exec();
     delegate.applicationWillTerminate();

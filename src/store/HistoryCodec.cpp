@@ -7,8 +7,10 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <optional>
+#include <thread>
 
 namespace kelvaro {
 
@@ -982,7 +984,144 @@ std::string decodeClips(std::string_view json, std::size_t readableBytesAfterEnd
     return {};
 }
 
+bool isJsonSpace(char c) {
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+bool isLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// Where one clip object of the list ends and the next begins.
+struct ClipBoundary {
+    std::size_t previousEnd;  // just past the '}' closing the clip before
+    std::size_t nextStart;    // at the '{' opening the next one
+};
+
+// The first place at or after `from` where the bytes read `}`, `,`, `{` and a key made of letters
+// followed by `:` (with space allowed between). In valid JSON such bytes are never inside a
+// string: a '"' there would end the string, and no letter may follow a string's end. So they are
+// an object ending and one starting, next to each other; whether they are two clips of the list
+// or two objects nested deeper inside one is found out by decoding the pieces they cut.
+std::optional<ClipBoundary> findClipBoundary(std::string_view json, std::size_t from,
+                                             std::size_t limit) {
+    const char* const base = json.data();
+    const auto skipSpace = [&](std::size_t at) {
+        while (at < json.size() && isJsonSpace(base[at])) ++at;
+        return at;
+    };
+    while (from < limit) {
+        const void* found = std::memchr(base + from, '}', limit - from);
+        if (!found) return std::nullopt;
+        const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - base);
+        from = close + 1;
+        std::size_t at = skipSpace(close + 1);
+        if (at >= json.size() || base[at] != ',') continue;
+        at = skipSpace(at + 1);
+        if (at >= json.size() || base[at] != '{') continue;
+        const std::size_t open = at;
+        at = skipSpace(at + 1);
+        if (at >= json.size() || base[at] != '"') continue;
+        std::size_t key = at + 1;
+        while (key < json.size() && isLetter(base[key])) ++key;
+        if (key == at + 1 || key >= json.size() || base[key] != '"') continue;
+        at = skipSpace(key + 1);
+        if (at >= json.size() || base[at] != ':') continue;
+        return ClipBoundary{close + 1, open};
+    }
+    return std::nullopt;
+}
+
+// Decodes the clip objects between `begin` and `end` (the first '{' of a clip and just past the
+// last '}' of a later one), each clip parsed as a document of its own. False as soon as a piece
+// is not exactly one clip object; what is wrong is then left to the decoding of the whole.
+bool decodeClipRun(std::string_view json, std::size_t readableBytesAfterEnd, std::size_t begin,
+                   std::size_t end, std::vector<SharedClipRecord>& records) {
+    od::parser parser;
+    ClipReader reader;
+    std::size_t at = begin;
+    while (at < end) {
+        const std::optional<ClipBoundary> next = findClipBoundary(json, at + 1, end);
+        const std::size_t pieceEnd = next ? next->previousEnd : end;
+        const std::size_t readable = json.size() - pieceEnd + readableBytesAfterEnd;
+        const simdjson::padded_string_view piece(json.data() + at, pieceEnd - at,
+                                                 pieceEnd - at + readable);
+        od::document document;
+        od::object object;
+        if (parser.iterate(piece).get(document) || document.get_object().get(object)) return false;
+        auto record = std::make_shared<ClipRecord>(ClipRecord{blankClip(), {}});
+        if (!reader.read(object, records.size() + 1, record->clip)) return false;
+        const char* after = nullptr;
+        if (document.current_location().get(after) != simdjson::OUT_OF_BOUNDS) return false;
+        records.push_back(std::move(record));
+        if (!next) break;
+        at = next->nextStart;
+    }
+    return true;
+}
+
+// The list of clips decoded by `threads` threads, each taking a run of clips cut at a clip
+// boundary near an equal share of the bytes; nothing when the document is not a plain list of
+// clip objects so cut, or any run fails (the decoding of the whole then says why).
+std::optional<std::vector<SharedClipRecord>> decodeRecordsInParallel(
+    std::string_view json, std::size_t readableBytesAfterEnd, std::size_t threads) {
+    // The list's brackets, with nothing but space around them, and a clip object first.
+    std::size_t begin = 0;
+    while (begin < json.size() && isJsonSpace(json[begin])) ++begin;
+    std::size_t end = json.size();
+    while (end > begin && isJsonSpace(json[end - 1])) --end;
+    if (end - begin < 2 || json[begin] != '[' || json[end - 1] != ']') return std::nullopt;
+    ++begin;
+    --end;
+    while (begin < end && isJsonSpace(json[begin])) ++begin;
+    while (end > begin && isJsonSpace(json[end - 1])) --end;
+    if (begin == end || json[begin] != '{' || json[end - 1] != '}') return std::nullopt;
+
+    std::vector<std::size_t> starts{begin};
+    std::vector<std::size_t> ends;
+    const std::size_t share = (end - begin) / threads;
+    for (std::size_t i = 1; i < threads; ++i) {
+        const std::size_t target = std::max(begin + i * share, starts.back() + 1);
+        if (target >= end) break;
+        const std::optional<ClipBoundary> cut = findClipBoundary(json, target, end);
+        if (!cut) break;
+        ends.push_back(cut->previousEnd);
+        starts.push_back(cut->nextStart);
+    }
+    ends.push_back(end);
+
+    const std::size_t runs = starts.size();
+    std::vector<std::vector<SharedClipRecord>> decoded(runs);
+    std::vector<char> succeeded(runs, 0);
+    {
+        std::vector<std::jthread> helpers;
+        helpers.reserve(runs - 1);
+        for (std::size_t i = 1; i < runs; ++i) {
+            helpers.emplace_back([&, i] {
+                succeeded[i] =
+                    decodeClipRun(json, readableBytesAfterEnd, starts[i], ends[i], decoded[i]);
+            });
+        }
+        succeeded[0] = decodeClipRun(json, readableBytesAfterEnd, starts[0], ends[0], decoded[0]);
+    }
+    if (std::find(succeeded.begin(), succeeded.end(), 0) != succeeded.end()) return std::nullopt;
+    std::vector<SharedClipRecord> records = std::move(decoded[0]);
+    std::size_t total = 0;
+    for (const auto& run : decoded) total += run.size();
+    records.reserve(total);
+    for (std::size_t i = 1; i < runs; ++i)
+        std::move(decoded[i].begin(), decoded[i].end(), std::back_inserter(records));
+    return records;
+}
+
 }  // namespace
+
+std::size_t historyDecodeThreads(std::size_t documentBytes) {
+    constexpr std::size_t kBytesPerThread = 2 << 20;
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    return std::clamp<std::size_t>(documentBytes / kBytesPerThread, 1,
+                                   std::min(cores, kMostHistoryDecodeThreads));
+}
 
 std::optional<TimePoint> parseHistoryDate(std::string_view text) {
     TimePoint time;
@@ -1001,9 +1140,17 @@ HistoryDecodeResult decodeHistory(std::string_view json, std::size_t readableByt
     return result;
 }
 
-HistoryRecordsResult decodeHistoryRecords(std::string_view json,
-                                          std::size_t readableBytesAfterEnd) {
+HistoryRecordsResult decodeHistoryRecords(std::string_view json, std::size_t readableBytesAfterEnd,
+                                          std::size_t threads) {
     HistoryRecordsResult result;
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (threads > 1 && readableBytesAfterEnd >= simdjson::SIMDJSON_PADDING &&
+        !json.starts_with(kByteOrderMark)) {
+        if (auto records = decodeRecordsInParallel(json, readableBytesAfterEnd, threads)) {
+            result.records = std::move(*records);
+            return result;
+        }
+    }
     result.error = decodeClips(json, readableBytesAfterEnd, [&]() -> ClipItem& {
         auto record = std::make_shared<ClipRecord>(ClipRecord{blankClip(), {}});
         ClipItem& clip = record->clip;

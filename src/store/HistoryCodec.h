@@ -63,8 +63,15 @@ struct HistoryRecordsResult {
     std::string error;  // as HistoryDecodeResult's
     bool ok() const { return error.empty(); }
 };
+// With `threads` above one, a plain list of clip objects is cut into that many runs decoded side
+// by side; the result, an error included, is the same as decoding it whole.
 HistoryRecordsResult decodeHistoryRecords(std::string_view json,
-                                          std::size_t readableBytesAfterEnd = 0);
+                                          std::size_t readableBytesAfterEnd = 0,
+                                          std::size_t threads = 1);
+// How many threads decode a history document of that size at start: one for a small history,
+// up to kMostHistoryDecodeThreads (as the machine has cores) for a large one.
+inline constexpr std::size_t kMostHistoryDecodeThreads = 4;
+std::size_t historyDecodeThreads(std::size_t documentBytes);
 
 std::string formatHistoryDate(TimePoint time);  // fractions of a second are dropped
 std::optional<TimePoint> parseHistoryDate(std::string_view text);

@@ -14,7 +14,8 @@ LoadedHistory loadHistoryFile(const Files& files, const std::filesystem::path& f
         loaded.unusableReason = "could not be read";
         return loaded;
     }
-    HistoryRecordsResult decoded = decodeHistoryRecords(view->bytes(), Files::kReadPadding);
+    HistoryRecordsResult decoded = decodeHistoryRecords(view->bytes(), Files::kReadPadding,
+                                                        historyDecodeThreads(view->bytes().size()));
     if (!view->intact()) {
         loaded.unusableReason = "changed while it was read";
     } else if (!decoded.ok()) {

@@ -79,12 +79,15 @@ def run(args, env=None, stdin=None, timeout=DEADLINE):
     return subprocess.run(args, env=env, input=stdin, capture_output=True, timeout=timeout)
 
 
-def write_history(d, clips, clip_bytes):
-    """Leaves a history of `clips` plain-text clips of `clip_bytes` each, as an earlier run would
-    have, and gives the file's size."""
+LOREM = "lorem ipsum dolor sit amet, consectetur adipiscing elit "
+
+
+def write_history(d, clips, clip_bytes, words=LOREM):
+    """Leaves a history of `clips` plain-text clips of about `clip_bytes` characters each, the
+    words repeated, as an earlier run would have, and gives the file's size."""
     folder = os.path.join(d.env["XDG_DATA_HOME"], "com.KEL.Kelvaro")
     os.makedirs(folder, 0o700, exist_ok=True)
-    filler = "lorem ipsum dolor sit amet, consectetur adipiscing elit " * (clip_bytes // 56 + 1)
+    filler = words * (clip_bytes // len(words) + 1)
     history = [{
         "id": str(uuid.uuid4()).upper(),
         "text": ("clip %d %s" % (i, filler))[:clip_bytes],

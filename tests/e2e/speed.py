@@ -7,6 +7,10 @@ histories of 1,000, 10,000 and 50,000 clips of about 1 KB:
                     disk, beside the time Python takes to write the file's bytes once
   start             from starting the process to the tray icon shown, median of 5 starts
   memory            resident size idle (the panel opened once) and after a search of every clip
+  keystroke         in the open panel of a history of accented texts (each searched in its
+                    folded form), a key typed into the search field until the list has
+                    repainted: the first one, two seconds after the start, and the median of the
+                    next ones (goals: 16 ms at 10,000 clips, 50 ms at 50,000)
   100 MB copy       recorded whole as an overflow clip; the longest stall of the event loop
                     while it is read, classified and stored (goal: 250 ms)
 
@@ -20,7 +24,7 @@ import subprocess
 import sys
 import time
 
-from harness import Desktop, Failure, check, wait_until, write_history
+from harness import LOREM, Desktop, Failure, check, wait_until, write_history
 
 COPIES = 20
 STARTS = 5
@@ -32,6 +36,11 @@ TIMING = {"KELVARO_TIMING_LOG": "1"}
 START_GOAL = {1_000: 60, 10_000: 60, 50_000: 150}
 MEMORY_GOAL = {1_000: 45, 10_000: 45, 50_000: 100}
 SEARCHED_GOAL = {1_000: 50, 10_000: 50, 50_000: 100}
+KEYSTROKE_GOAL = {10_000: 16, 50_000: 50}
+# Typed one key at a time into the search field; every prefix still matches clips, so each
+# keystroke searches the whole history and repaints the list.
+TYPED = "brulee"
+ACCENTED = "cr\u00e8me br\u00fbl\u00e9e \u00e0 la caf\u00e9 na\u00efve, r\u00e9sum\u00e9 d\u00e9j\u00e0 vu "
 
 
 def now_ms():
@@ -90,12 +99,12 @@ def write_once_ms(path):
     return statistics.median(times)
 
 
-def desktop_with_history(clips):
+def desktop_with_history(clips, words=LOREM):
     d = Desktop()
     for key, value in (("maxClips", str(clips * 2)), ("maxTotalSizeMB", "1000")):
         check(d.kelvaro("defaults", "write", key, "--int", value).returncode == 0,
               "defaults write failed")
-    return d, write_history(d, clips, CLIP_BYTES)
+    return d, write_history(d, clips, CLIP_BYTES, words)
 
 
 def start_ms(d):
@@ -160,6 +169,27 @@ def measure_size(clips):
         d.stop()
 
 
+def measure_keystrokes(clips):
+    """Keystroke to repaint in the open panel: the first keystroke and the median of the rest."""
+    d, _ = desktop_with_history(clips, ACCENTED)
+    try:
+        started = now_ms()
+        d.start(TIMING)
+        check(d.kelvaro("toggle").returncode == 0, "toggle failed")
+        wait_until("the panel to open", d.panel_open)
+        time.sleep(max(0.0, 2.0 - (now_ms() - started) / 1000))
+        latencies = []
+        for key in TYPED:
+            seen = len(marks(d, "list-painted"))
+            subprocess.run(["xdotool", "key", key], env=d.env, timeout=10, check=True)
+            painted, _ = next_mark(d, "list-painted", seen)
+            pressed = [t for t, _ in marks(d, "key-pressed") if t <= painted][-1]
+            latencies.append(painted - pressed)
+        return latencies[0], statistics.median(latencies[1:])
+    finally:
+        d.stop()
+
+
 def measure_big_copy():
     d = Desktop()
     try:
@@ -200,6 +230,13 @@ def main():
                             ""))
             results.append(("resident memory after a search, " + label, m["searched"],
                             SEARCHED_GOAL[clips], "MB", ""))
+        for clips in KEYSTROKE_GOAL:
+            first, later = measure_keystrokes(clips)
+            label = "%d accented clips" % clips
+            results.append(("first keystroke to repaint, " + label, first,
+                            KEYSTROKE_GOAL[clips], "ms", ""))
+            results.append(("later keystrokes to repaint, " + label, later,
+                            KEYSTROKE_GOAL[clips], "ms", "(median)"))
         gap = measure_big_copy()
         results.append(("longest event-loop gap, 100 MB copy", gap, 250, "ms", ""))
     except Failure as error:

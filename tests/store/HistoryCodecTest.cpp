@@ -63,6 +63,14 @@ std::vector<ClipItem> everyFieldClips() {
     return {full, bare};
 }
 
+// The document decoded by `threads` threads, as the history file is at start: from a buffer with
+// readable bytes after the document's end.
+HistoryRecordsResult decodeOnThreads(std::string_view json, std::size_t threads) {
+    const std::string buffer = std::string(json) + std::string(kHistoryDecodePadding, 'x');
+    return decodeHistoryRecords(std::string_view(buffer).substr(0, json.size()),
+                                kHistoryDecodePadding, threads);
+}
+
 // A clip with only the required fields set, the others as a new ClipItem has them.
 ClipItem requiredOnly(std::string_view id, std::string text, ClipType type, TimePoint createdAt,
                       bool isPinned, std::int64_t useCount) {
@@ -197,6 +205,11 @@ TEST_P(HistoryCodecRejects, TheWholeFileNamingTheFirstProblem) {
     EXPECT_FALSE(result.ok());
     EXPECT_TRUE(result.clips.empty()) << "the good first clip must not survive";
     EXPECT_NE(result.error.find(c.expected), std::string::npos) << result.error;
+    // Cut between threads, the same document fails the same way.
+    const std::string json = isFixture ? historyFixture(c.json) : c.json;
+    const HistoryRecordsResult onThreads = decodeOnThreads(json, 4);
+    EXPECT_EQ(onThreads.error, result.error);
+    EXPECT_TRUE(onThreads.records.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -332,6 +345,42 @@ TEST(HistoryCodec, GivesTheSameClipsAsRecords) {
     const HistoryRecordsResult broken = decodeHistoryRecords(historyFixture("type-image.json"));
     EXPECT_FALSE(broken.ok());
     EXPECT_TRUE(broken.records.empty());
+}
+
+// Texts holding what a boundary between clips looks like, and values under unknown keys whose
+// nested objects look like clips next to each other: cut between threads, such a history decodes
+// to exactly the clips it holds, in order.
+TEST(HistoryCodec, DecodesALargeHistoryOnThreadsAsItDoesWhole) {
+    std::vector<ClipItem> clips;
+    for (int i = 0; i < 400; ++i) {
+        ClipItem clip;
+        clip.text = "clip " + std::to_string(i) + " " +
+                    std::string(static_cast<std::size_t>(i % 7) * 300, 'x');
+        if (i % 5 == 0) clip.text += R"(},{"id":"0F8FAD5B-D9CB-469F-A165-70867728950E"} }, {"a": )";
+        if (i % 11 == 0) clip.text += "caf\xC3\xA9 \"quoted\" \\ \n";
+        if (i % 13 == 0) clip.customName = "name " + std::to_string(i);
+        clip.createdAt = at(1714555800 + i);
+        clips.push_back(std::move(clip));
+    }
+    const std::string compact = encodeHistory(clips, JsonWriter::Layout::compact);
+    const std::string pretty = encodeHistory(clips, JsonWriter::Layout::pretty);
+    // Another writer's clip with nested objects under a key of its own, near every cut.
+    std::string nested = compact;
+    for (std::size_t at = nested.size() / 8; at < nested.size(); at += nested.size() / 8) {
+        const std::size_t clipEnd = nested.find(R"(},{"id")", at);
+        if (clipEnd == std::string::npos) break;
+        nested.insert(clipEnd, R"(,"extra":[{"a":1},{"b":{"c":2}}, {"d":[]}])");
+    }
+    for (const std::string* json : {&compact, &pretty, static_cast<const std::string*>(&nested)}) {
+        for (std::size_t threads : {2u, 3u, 4u, 16u}) {
+            SCOPED_TRACE(std::to_string(threads) + " threads");
+            const HistoryRecordsResult result = decodeOnThreads(*json, threads);
+            ASSERT_TRUE(result.ok()) << result.error;
+            ASSERT_EQ(result.records.size(), clips.size());
+            for (std::size_t i = 0; i < clips.size(); ++i)
+                expectSameFields(result.records[i]->clip, clips[i]);
+        }
+    }
 }
 
 TEST(HistoryCodec, AViewOfNothingIsAnEmptyDocument) {

@@ -2,6 +2,10 @@
 
 #include <time.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLineEdit>
+#include <QListView>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -33,6 +37,21 @@ TimingLog::TimingLog() {
                      [this] { m_longestGapMs = std::max(m_longestGapMs, m_sinceTick.restart()); });
     m_sinceTick.start();
     m_ticker.start();
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+bool TimingLog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && qobject_cast<QLineEdit*>(watched)) {
+        mark("key-pressed");
+        m_keyAwaitsPaint = true;
+    } else if (event->type() == QEvent::Paint && m_keyAwaitsPaint && watched->parent() &&
+               qobject_cast<QListView*>(watched->parent())) {
+        m_keyAwaitsPaint = false;
+        // Run after the repaint under way, flushed to the display, has ended.
+        QMetaObject::invokeMethod(
+            this, [this] { mark("list-painted"); }, Qt::QueuedConnection);
+    }
+    return false;
 }
 
 void TimingLog::mark(std::string_view event) {

@@ -18,12 +18,18 @@ public:
 
     void mark(std::string_view event);
 
+protected:
+    // A key pressed in a text field ("key-pressed") and the next repaint of a list that follows
+    // it ("list-painted", once the repaint has reached the display): keystroke to repaint.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     TimingLog();
 
     QTimer m_ticker;
     QElapsedTimer m_sinceTick;
     qint64 m_longestGapMs = 0;
+    bool m_keyAwaitsPaint = false;
 };
 
 }  // namespace kelvaro
