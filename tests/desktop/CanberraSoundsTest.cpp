@@ -1,5 +1,6 @@
 #include "desktop/CanberraSounds.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,11 +25,20 @@ TEST(CanberraSoundsTest, EveryNameHasASoundOfItsOwnInTheFreedesktopTheme) {
     EXPECT_FALSE(CanberraSounds::themeSoundFor("tink").has_value()) << "names are exact";
 }
 
+// libcanberra is loaded at the first sound, and stays only when it has every function used.
+bool canberraLoaded() {
+    void* library = ::dlopen(CanberraSounds::kLibrary, RTLD_NOW | RTLD_NOLOAD);
+    if (library) ::dlclose(library);  // the reference RTLD_NOLOAD took
+    return library != nullptr;
+}
+
 TEST(CanberraSoundsTest, AnUnknownNamePlaysNothingAndAMissingSoundServerIsNoError) {
     CanberraSounds sounds;
     EXPECT_FALSE(sounds.play("Klaxon"));
+    EXPECT_FALSE(canberraLoaded()) << "loaded before the first sound";
     // Whether a sound server runs here or not, playing returns at once and fails quietly.
     sounds.play("Tink");
+    EXPECT_TRUE(canberraLoaded()) << "not loaded, or lacking a function, at the first sound";
     sounds.play("Pop");
     sounds.beep();
 }
