@@ -1,7 +1,8 @@
 # What `cmake --install` puts under the prefix, and the Debian package made of it
 # (`cpack -G DEB`, which scripts/package.sh runs): the program, its desktop entry and software
 # centre entry under one reverse-DNS id, the icon at the tray's and the launcher's sizes, the
-# manual page, the shell completions and the licence.
+# manual page, the shell completions and the licence. The network module, loaded by the program
+# at its first request, is installed where it is built (src/desktop/).
 include(GNUInstallDirs)
 
 set(KELVARO_APP_ID com.vantrel.Kelvaro)
@@ -89,13 +90,13 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${KELVARO_HOMEPAGE_URL}")
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-# Depends: computed from the libraries the binary links (dpkg-shlibdeps).
+# Depends: computed from the libraries the binary and the network module link (dpkg-shlibdeps).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# What the program finds at run time rather than links: the sounds and the sound server's
-# canberra backend, a session bus for the tray's StatusNotifierItem and the file manager, and
+# What the program finds at run time rather than links: libcanberra, loaded at the first sound,
+# the sounds and the sound server's canberra backend, a session bus for the tray's StatusNotifierItem and the file manager, and
 # the desktop's URL handler.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-    "sound-theme-freedesktop, libcanberra-pulse, dbus-user-session | dbus-x11, xdg-utils")
+    "libcanberra0, sound-theme-freedesktop, libcanberra-pulse, dbus-user-session | dbus-x11, xdg-utils")
 # GNOME shows tray icons only with this extension.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "gnome-shell-extension-appindicator")
 set(CPACK_STRIP_FILES ON)

@@ -39,6 +39,14 @@ for file in bin/kelvaro share/applications/$app_id.desktop share/metainfo/$app_i
     share/doc/kelvaro/copyright; do
   [ -f "$usr/$file" ] || fail "the package installs /usr/$file"
 done
+# The network module, which the program loads at its first request from the library folder
+# beside its own: there, and every library it needs is found.
+module=$usr/lib/$(dpkg-architecture -qDEB_HOST_MULTIARCH)/kelvaro/kelvaro-http.so
+if [ -f "$module" ] && ldd "$module" >"$root/out" 2>&1 && ! grep -q "not found" "$root/out"; then
+  pass "the network module is installed, its libraries found"
+else
+  fail "the network module at $module"; cat "$root/out" 2>/dev/null || true
+fi
 expect "desktop-file-validate accepts the desktop entry" \
   desktop-file-validate "$usr/share/applications/$app_id.desktop"
 expect "appstreamcli accepts the software centre entry" \

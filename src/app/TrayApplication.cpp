@@ -10,8 +10,8 @@
 #include "app/CommandLine.h"
 #include "app/InstanceService.h"
 #include "desktop/CanberraSounds.h"
+#include "desktop/LazyHttp.h"
 #include "desktop/QtFiles.h"
-#include "desktop/QtHttp.h"
 #include "desktop/QtScheduler.h"
 #include "desktop/X11Backend.h"
 #include "desktop/app/InstanceServer.h"
@@ -115,7 +115,7 @@ int runTrayApplication(int argc, char** argv, InstanceLock lock, int listeningFd
     KeyEvents& keyEvents = waylandSession ? waylandSession->keyEvents() : x11->keyEvents();
     QtScheduler scheduler;
     CanberraSounds sounds;
-    QtHttp http;
+    LazyHttp http(scheduler, LazyHttp::modulePathsFor(executablePath(argv[0])));
     QtStatusItem statusItem(statusItemIcon);
     QtScreens screens;
     QtTextMeasurer textMeasurer;

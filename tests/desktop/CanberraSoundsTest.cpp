@@ -33,5 +33,16 @@ TEST(CanberraSoundsTest, AnUnknownNamePlaysNothingAndAMissingSoundServerIsNoErro
     sounds.beep();
 }
 
+// libcanberra is loaded at the first sound: where it is missing, or is not the library it should
+// be, the sounds are as silent as without a sound server.
+TEST(CanberraSoundsTest, WithoutTheLibraryOrItsFunctionsNothingPlays) {
+    for (const char* library : {"libkelvaro-no-such-library.so.0", "libc.so.6"}) {
+        CanberraSounds sounds(library);
+        EXPECT_FALSE(sounds.play("Tink")) << library;
+        EXPECT_FALSE(sounds.play("Pop")) << library;
+        sounds.beep();
+    }
+}
+
 }  // namespace
 }  // namespace kelvaro
