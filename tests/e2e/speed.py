@@ -4,7 +4,9 @@ histories of 1,000, 10,000 and 50,000 clips of about 1 KB:
 
   copy to history   median over 20 copies made with xclip, from starting xclip to the clip in
                     the in-memory history (goal: 15 ms), and to the history file replaced on
-                    disk, beside the time Python takes to write the file's bytes once
+                    disk, beside the time Python takes to write the file's bytes once (goal:
+                    1.3 times that, plus the copy's own fixed cost: starting xclip, the owner
+                    change and the read, which the copy to history measures)
   start             from starting the process to the tray icon shown, median of 5 starts
   memory            resident size idle (the panel opened once) and after a search of every clip
   keystroke         in the open panel of a history of accented texts (each searched in its
@@ -222,7 +224,7 @@ def main():
             label = "%d clips (%.0f MB)" % (clips, m["mb"])
             results.append(("copy to history, " + label, m["memory"], 15, "ms", ""))
             results.append(("copy to history file, " + label, m["disk"],
-                            round(1.3 * m["write"] + 6 + 0.5), "ms",
+                            round(1.3 * m["write"] + m["memory"] + 0.5), "ms",
                             "(writing the bytes once: %.1f ms)" % m["write"]))
             results.append(("start to tray icon, " + label, m["start"], START_GOAL[clips], "ms",
                             ""))
