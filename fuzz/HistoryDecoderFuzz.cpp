@@ -1,6 +1,8 @@
 // Feeds arbitrary bytes to the history decoder. Beyond not crashing, whatever it accepts must
 // survive the round trip: encoding the clips (compact as saved, pretty as exported) and decoding
-// again gives the same clips, field for field, and encoding those gives the same bytes.
+// again gives the same clips, field for field, and encoding those gives the same bytes. Decoded
+// on several threads, as a large history file is at start, the bytes give the same result, the
+// same error included.
 
 #include <cstdint>
 #include <cstdio>
@@ -42,11 +44,27 @@ void expectRoundTrip(const HistoryDecodeResult& original, JsonWriter::Layout lay
         fail("encoding again gives other bytes", encoded);
 }
 
+void expectSameOnThreads(std::string_view input, const HistoryDecodeResult& whole) {
+    const std::string buffer =
+        std::string(input) + std::string(kelvaro::kHistoryDecodePadding, ' ');
+    const kelvaro::HistoryRecordsResult onThreads = kelvaro::decodeHistoryRecords(
+        std::string_view(buffer).substr(0, input.size()), kelvaro::kHistoryDecodePadding, 3);
+    if (onThreads.error != whole.error)
+        fail("decoded on threads, the error differs", onThreads.error + "\n" + whole.error);
+    if (onThreads.records.size() != whole.clips.size())
+        fail("on threads, the clip count differs", "");
+    for (std::size_t i = 0; i < whole.clips.size(); ++i) {
+        if (!sameFields(onThreads.records[i]->clip, whole.clips[i]))
+            fail(("on threads, clip " + std::to_string(i + 1) + " differs").c_str(), "");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     const HistoryDecodeResult decoded = kelvaro::decodeHistory(input);
+    expectSameOnThreads(input, decoded);
     if (!decoded.ok()) {
         // All or nothing: a rejected document yields no clips.
         if (!decoded.clips.empty()) fail("clips returned with an error", decoded.error);
